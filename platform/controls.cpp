@@ -1,0 +1,70 @@
+#include "platform/controls.h"
+
+#include "platform/ansi_text.h"
+#include "platform/failure.h"
+
+#include <QEvent>
+#include <QShowEvent>
+
+namespace platform {
+
+void Form::showNonModal()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+LabeledEdit::LabeledEdit(const QString &captionText, QWidget *parent)
+    : QLineEdit(parent), m_caption(new QLabel(captionText, parent))
+{
+    m_caption->setBuddy(this);
+}
+
+void LabeledEdit::place(const QRect &geometry)
+{
+    setGeometry(geometry);
+    m_caption->adjustSize();
+    m_caption->move(geometry.left(), geometry.top() - m_caption->height() - 2);
+}
+
+void LabeledEdit::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        m_caption->setEnabled(isEnabled());
+    QLineEdit::changeEvent(event);
+}
+
+MaskedLabel::MaskedLabel(const QString &initialCaption, QWidget *parent) : QLabel(initialCaption, parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void MaskedLabel::setValue(const QString &value)
+{
+    m_value = value;
+    setText(QString(trim(value).size(), QLatin1Char('*')));
+}
+
+FixedListCombo::FixedListCombo(const QStringList &items, QWidget *parent) : QComboBox(parent)
+{
+    addItems(items);
+    setEditable(false);
+    setCurrentIndex(-1);
+}
+
+void FixedListCombo::setText(const QString &text)
+{
+    const int index = findText(text, Qt::MatchFixedString);
+    if (index >= 0)
+        setCurrentIndex(index);
+}
+
+} // namespace platform

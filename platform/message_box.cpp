@@ -1,0 +1,68 @@
+#include "platform/message_box.h"
+
+#include "platform/application.h"
+#include "platform/failure.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace platform {
+namespace {
+
+MessageBoxSeam &seam()
+{
+    static MessageBoxSeam instance;
+    return instance;
+}
+
+void run(QMessageBox &box)
+{
+    box.setWindowTitle(applicationTitle());
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton *ok = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    if (seam()) {
+        seam()(box);
+        return;
+    }
+    box.adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = box.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        box.move(frame.topLeft());
+    }
+    box.exec();
+}
+
+} // namespace
+
+void showMessage(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    run(box);
+}
+
+QString errorBoxText(const QString &failureText)
+{
+    if (!failureText.isEmpty() && failureText.back() > QLatin1Char('.'))
+        return failureText + QLatin1Char('.');
+    return failureText;
+}
+
+void showDefaultErrorBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QString(), errorBoxText(text), QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    run(box);
+}
+
+MessageBoxSeam setMessageBoxSeam(MessageBoxSeam next)
+{
+    return std::exchange(seam(), std::move(next));
+}
+
+} // namespace platform

@@ -1,0 +1,166 @@
+#include "settings/ayarlar_ekrani.h"
+
+#include "platform/ansi_text.h"
+#include "platform/failure.h"
+#include "platform/message_box.h"
+#include "settings/settings_files.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+QFont pixelFont(const QFont &base, int pixels, bool bold)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton *pictureButton(const QString &caption, const QString &icon, const QRect &geometry, QWidget *parent)
+{
+    auto *button = new QPushButton(QIcon(icon), caption, parent);
+    button->setIconSize(QSize(48, 48));
+    button->setGeometry(geometry);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    // Enter and Escape press neither button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+Tayar::Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, QWidget *parent)
+    : platform::Form(parent), m_path(path)
+{
+    setWindowTitle(QStringLiteral("Ayarlar"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(514, 319);
+    move(529, 318);
+    QFont base = font();
+    base.setPixelSize(11);
+    setFont(base);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Telvorix Sunucusu Seçiniz"), this);
+    GroupBox1->setGeometry(5, 4, 492, 53);
+    pbx = new platform::FixedListCombo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                        QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")},
+                                       GroupBox1);
+    pbx->setMaxVisibleItems(20);
+    QFont verdana = pixelFont(base, 19, true);
+    verdana.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    pbx->setFont(verdana);
+    pbx->setFrame(false);
+    pbx->setStyleSheet(QStringLiteral("QComboBox { background: aqua; }"));
+    pbx->setGeometry(8, 17, 68, 30);
+    Label1 = new QLabel(QStringLiteral("Örnek : Bağlantı adresiniz  %1 ise  1 seçmelisiniz")
+                            .arg(endpoints.serviceHost(QStringLiteral("1"))),
+                        GroupBox1);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->move(84, 25);
+
+    oto = new QCheckBox(QStringLiteral("Bağlantı Sunucusunu Otomatik Al (Önerilir)"), this);
+    oto->setFont(pixelFont(base, 15, true));
+    oto->setGeometry(8, 69, 329, 17);
+    oto->setChecked(true);
+
+    Label2 = new QLabel(QStringLiteral("Ip Adresi :"), this);
+    Label2->setFont(pixelFont(base, 13, true));
+    Label2->move(9, 94);
+    autoserver = new QLabel(QStringLiteral("0.0.0.0"), this);
+    autoserver->setTextFormat(Qt::PlainText);
+    autoserver->setGeometry(83, 96, 132, 14);
+    Label3 = new QLabel(QStringLiteral("Port :"), this);
+    Label3->setFont(pixelFont(base, 13, true));
+    Label3->move(225, 94);
+    autoprport = new QLabel(QStringLiteral("0000"), this);
+    autoprport->setTextFormat(Qt::PlainText);
+    autoprport->move(265, 96);
+    autouser = new QLabel(QStringLiteral("---------"), this);
+    autouser->setTextFormat(Qt::PlainText);
+    autouser->setGeometry(342, 88, 75, 14);
+    autopass = new platform::MaskedLabel(QStringLiteral("000000000000"), this);
+    autopass->setGeometry(343, 104, 72, 14);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Bağlantı Sunucusu"), this);
+    GroupBox2->setGeometry(6, 123, 491, 75);
+    const QFont bold = pixelFont(base, 11, true);
+    auto labeledEdit = [&](const QString &caption, const QRect &geometry, const QString &text) {
+        auto *edit = new platform::LabeledEdit(caption, GroupBox2);
+        edit->caption()->setFont(bold);
+        edit->setFont(bold);
+        edit->setText(text);
+        edit->place(geometry);
+        edit->setEnabled(false);
+        return edit;
+    };
+    server = labeledEdit(QStringLiteral("IP Adresi"), QRect(10, 37, 142, 21), QString());
+    prport = labeledEdit(QStringLiteral("Port"), QRect(162, 36, 56, 21), QStringLiteral("8888"));
+    user = labeledEdit(QStringLiteral("ProxyUser"), QRect(226, 36, 103, 21), QString());
+    pass = labeledEdit(QStringLiteral("Parola"), QRect(338, 36, 119, 21), QString());
+    pass->setEchoMode(QLineEdit::Password);
+    pass->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    tamam = pictureButton(QStringLiteral("TAMAM"), QStringLiteral(":/icons/tamam.png"), QRect(7, 221, 146, 66), this);
+    cxButton2 = pictureButton(QStringLiteral("İPTAL"), QStringLiteral(":/icons/iptal.png"), QRect(171, 221, 140, 66), this);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, 300, 514, 19);
+
+    connect(oto, &QCheckBox::toggled, this, [this] { otoClick(); });
+    connect(tamam, &QPushButton::clicked, this, [this] { platform::guarded([this] { tamamClick(); }); });
+    connect(cxButton2, &QPushButton::clicked, this, [this] { platform::guarded([this] { cxButton2Click(); }); });
+}
+
+void Tayar::applyEnablingRule()
+{
+    const bool manual = !oto->isChecked();
+    server->setEnabled(manual);
+    prport->setEnabled(manual);
+}
+
+void Tayar::FormShow()
+{
+    applyEnablingRule();
+}
+
+void Tayar::otoClick()
+{
+    applyEnablingRule();
+}
+
+void Tayar::tamamClick()
+{
+    using platform::trim;
+    const QString number = trim(pbx->text());
+    if (number.isEmpty()) {
+        platform::showMessage(QStringLiteral("Sunucunuzu Seçiniz!"));
+        return;
+    }
+    settings_files::write(m_path, settings_files::pbx, number);
+    if (const QString v = trim(server->text()); !v.isEmpty())
+        settings_files::write(m_path, settings_files::server, v);
+    if (const QString v = trim(prport->text()); !v.isEmpty())
+        settings_files::write(m_path, settings_files::prport, v);
+    if (const QString v = trim(user->text()); !v.isEmpty())
+        settings_files::write(m_path, settings_files::user, v);
+    if (const QString v = trim(pass->text()); !v.isEmpty())
+        settings_files::writePassword(m_path, v);
+    settings_files::write(m_path, settings_files::oto, oto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    close();
+}
+
+void Tayar::cxButton2Click()
+{
+    close();
+}

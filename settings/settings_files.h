@@ -1,0 +1,28 @@
+#pragma once
+// The seven settings files, one value per file under "bin" of the working directory, read and
+// written whole through the main window's buffer `path`.
+#include "platform/text_file.h"
+
+#include <QString>
+
+namespace settings_files {
+
+inline const QString pbx = QStringLiteral("bin\\pbx.dat");
+inline const QString server = QStringLiteral("bin\\server.dat");
+inline const QString prport = QStringLiteral("bin\\prport.dat");
+inline const QString user = QStringLiteral("bin\\user.dat");
+inline const QString pass = QStringLiteral("bin\\pass.dat");
+inline const QString oto = QStringLiteral("bin\\oto.dat");
+inline const QString kurumsal = QStringLiteral("bin\\kurumsal.dat");
+
+// The file's whole content, line breaks as CR LF, not trimmed.
+QString read(platform::TextBuffer &path, const QString &name);
+// Exactly the value's bytes. Callers pass a trimmed, non-empty value.
+void write(platform::TextBuffer &path, const QString &name, const QString &value);
+
+// "bin\pass.dat" holds the password in protected form; a plain file is read as its value and a
+// protected one that cannot be turned back reads as empty.
+QString readPassword(platform::TextBuffer &path);
+void writePassword(platform::TextBuffer &path, const QString &value);
+
+} // namespace settings_files
