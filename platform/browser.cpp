@@ -44,4 +44,31 @@ QUrl EmbeddedBrowser::url() const
     return m_view->url();
 }
 
+void EmbeddedBrowser::setOffline()
+{
+    // Not built yet.
+}
+
+void EmbeddedBrowser::setOnline()
+{
+    // Not built yet.
+}
+
+PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent), m_view(new QWebEngineView(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+}
+
+void PlainBrowser::navigate(const QString &address)
+{
+    m_view->load(QUrl::fromUserInput(address));
+}
+
+QUrl PlainBrowser::url() const
+{
+    return m_view->url();
+}
+
 } // namespace platform

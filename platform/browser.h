@@ -37,9 +37,26 @@ public:
     QUrl url() const;
     QWebEngineView *view() const { return m_view; }
 
+    // The internet layer's connected state, shared by every view of the client.
+    static void setOffline();
+    static void setOnline();
+
 signals:
     // A navigation of the page failed.
     void navigateError(const QUrl &url, int statusCode);
+
+private:
+    QWebEngineView *m_view;
+};
+
+// A plain view without a proxy settings group of its own: it uses whatever proxy is in force.
+class PlainBrowser : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlainBrowser(QWidget *parent = nullptr);
+    void navigate(const QString &address);
+    QUrl url() const;
+    QWebEngineView *view() const { return m_view; }
 
 private:
     QWebEngineView *m_view;
