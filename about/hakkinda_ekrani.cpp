@@ -1,6 +1,40 @@
 #include "about/hakkinda_ekrani.h"
 
-#include "settings/ayarlar_ekrani.h"
+#include "panel/connection_proxy.h"
+#include "platform/ansi_text.h"
+#include "platform/browser.h"
+#include "platform/failure.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+
+namespace {
+
+const QColor navy(0x00, 0x00, 0x80);
+const QColor green(0x00, 0x80, 0x00);
+
+QLabel *caption(const QString &text, const QPoint &at, int pixelHeight, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelHeight);
+    font.setBold(true);
+    label->setFont(font);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
 
 Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *parent)
     : platform::Form(parent), m_endpoints(endpoints), m_ayar(ayar)
@@ -9,12 +43,86 @@ Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *p
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(507, 298);
-    // Not built yet: the labels, the two views and the external-address check.
+    QFont base = font();
+    base.setPixelSize(11);
+    setFont(base);
+
+    cxImage1 = new QLabel(this);
+    cxImage1->setGeometry(10, 3, 230, 80);
+    cxImage1->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")).scaled(cxImage1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    cxImage1->setAlignment(Qt::AlignCenter);
+    cxImage1->setAttribute(Qt::WA_TranslucentBackground);
+    cxImage1->setCursor(Qt::PointingHandCursor);
+    cxImage1->setFocusPolicy(Qt::StrongFocus);
+
+    Label1 = caption(QStringLiteral("TELVORIX MÜŞTERİ PANELİ"), {244, 8}, 16, navy, this);
+    Label2 = caption(QStringLiteral("VERSİYON"), {245, 30}, 16, navy, this);
+    Label3 = caption(QStringLiteral("1.20"), {345, 30}, 16, green, this);
+    Label4 = caption(m_endpoints.webHost, {248, 56}, 16, navy, this);
+    Label5 = caption(QStringLiteral("Kullandığınız Dış Ip Adresiniz"), {11, 94}, 13, QColor(), this);
+    Label6 = caption(QStringLiteral("Telvorix Sunucu  Ip Adresiniz :"), {251, 94}, 13, QColor(), this);
+
+    wb2 = new platform::PlainBrowser(this);
+    wb2->setGeometry(9, 119, 223, 74);
+    // No proxy values of its own: the defaults hold and nothing is applied when it is built.
+    wb3 = new platform::EmbeddedBrowser(platform::ProxySettingsGroup{}, this);
+    wb3->setGeometry(248, 118, 219, 75);
+
+    Label7 = caption(QStringLiteral("* Güvenlik amacı ile ip adresiniz kayıt altına alınmaktadır."), {6, 210}, 11, navy, this);
+
+    cxButton1 = new QPushButton(QStringLiteral("TAMAM"), this);
+    cxButton1->setGeometry(4, 239, 499, 51);
+    QFont buttonFont = cxButton1->font();
+    buttonFont.setPixelSize(16);
+    buttonFont.setBold(true);
+    cxButton1->setFont(buttonFont);
+    // Neither Enter nor Escape presses it.
+    cxButton1->setAutoDefault(false);
+    cxButton1->setDefault(false);
+    connect(cxButton1, &QPushButton::clicked, this, [this] { platform::guarded([this] { cxButton1Click(); }); });
+
+    setTabOrder(cxImage1, cxButton1);
+    setTabOrder(cxButton1, wb3);
+    setTabOrder(wb3, wb2);
+}
+
+QString Thakk::externalAddressPage() const
+{
+    return QStringLiteral("http://") + m_endpoints.ipPageHost + QStringLiteral("/get_an_external_ip_address.php");
+}
+
+void Thakk::showEvent(QShowEvent *event)
+{
+    // Centred on the screen at the first showing; later showings leave it where it was.
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), frameGeometry().size());
+            frame.moveCenter(screen->geometry().center());
+            move(frame.topLeft());
+        }
+    }
+    platform::Form::showEvent(event);
 }
 
 void Thakk::FormShow()
 {
-    // Not built yet: the two loads of the external-address page.
+    const QString page = externalAddressPage();
+    wb2->navigate(page);
+
+    platform::EmbeddedBrowser::setOffline();
+    // The internet layer is back online however the steps below end.
+    const auto backOnline = qScopeGuard([] { platform::EmbeddedBrowser::setOnline(); });
+
+    const panel::ConnectionServer chosen = panel::chosenConnectionServer(m_ayar);
+    platform::ProxySettingsGroup &group = wb3->ProxySettings;
+    // Address and flag are stored before the port converts: a failed conversion keeps the old port
+    // and applies nothing.
+    group.Address = chosen.address;
+    group.AutoLoadProxy = true;
+    group.Port = platform::strToInt(chosen.portText);
+    wb3->applyProxy();
+    wb3->navigate(page);
 }
 
 void Thakk::cxButton1Click()

@@ -4,7 +4,14 @@
 #include "platform/controls.h"
 #include "platform/endpoints.h"
 
+class QLabel;
+class QPushButton;
 class Tayar;
+
+namespace platform {
+class EmbeddedBrowser;
+class PlainBrowser;
+}
 
 class Thakk : public platform::Form {
     Q_OBJECT
@@ -12,12 +19,29 @@ public:
     // `ayar` holds the connection settings that the dialog reads.
     Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *parent = nullptr);
 
+    QLabel *cxImage1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLabel *Label5;
+    QLabel *Label6;
+    platform::PlainBrowser *wb2;
+    platform::EmbeddedBrowser *wb3;
+    QLabel *Label7;
+    QPushButton *cxButton1;
+
+    // "http://" + the page's host + "/get_an_external_ip_address.php".
+    QString externalAddressPage() const;
+
     void cxButton1Click();
 
 protected:
     void FormShow() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     const platform::Endpoints m_endpoints;
     const Tayar &m_ayar;
+    bool m_shownBefore = false;
 };

@@ -1,6 +1,7 @@
 #include "app/ana_ekran.h"
 
 #include "about/hakkinda_ekrani.h"
+#include "app/full_screen.h"
 #include "panel/connection_proxy.h"
 #include "panel/panel_commands.h"
 #include "platform/browser.h"
@@ -78,6 +79,8 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
     connect(wb, &platform::EmbeddedBrowser::navigateError, this,
             [this] { platform::guarded([this] { wbNavigateError(); }); });
 
+    // Designed maximized; both layouts keep the frame on the work area with one fixed size.
+    keepOnWorkArea(*this);
     setWindowState(Qt::WindowMaximized);
     FormCreate();
 }

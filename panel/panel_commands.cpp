@@ -1,27 +1,61 @@
 #include "panel/panel_commands.h"
 
-#include "platform/failure.h"
+#include "app/ana_ekran.h"
+#include "platform/ansi_text.h"
+#include "platform/browser.h"
+#include "platform/message_box.h"
+#include "settings/ayarlar_ekrani.h"
+#include "settings/settings_files.h"
+
+#include <QLineEdit>
 
 namespace panel {
+namespace {
 
-void gorusClick(Tana &, const Tayar &)
+// The client keeps its texts in the 8-bit code page; the browser is given them as Unicode.
+QString navigationText(const QString &text)
 {
-    throw platform::PlatformError(QStringLiteral("GÖRÜŞMELER is not built yet"));
+    return platform::fromAnsi(platform::toAnsi(text));
 }
 
-void kurumsalbtnClick(Tana &)
+} // namespace
+
+void gorusClick(Tana &ana, const Tayar &ayar)
 {
-    throw platform::PlatformError(QStringLiteral("Kurumsal Giriş Yap is not built yet"));
+    ana.kalansure = 900;
+    const QString n = platform::trim(ayar.pbx->text());
+    ana.PANELURL->setText(QStringLiteral("https://") + ana.endpoints().panelHost(n) + QStringLiteral("/dahili"));
+    ana.proxyayar.click();
+    ana.wb->navigate(navigationText(ana.PANELURL->text()));
 }
 
-void cxButton3Click(Tana &)
+void kurumsalbtnClick(Tana &ana)
 {
-    throw platform::PlatformError(QStringLiteral("BİZE ULAŞIN is not built yet"));
+    const QString address = platform::trim(ana.kurumsalbox->text());
+    if (address.isEmpty()) {
+        platform::showMessage(QStringLiteral("Kurumsal sunucu adresi giriniz!"));
+        return;
+    }
+    settings_files::write(ana.path, settings_files::kurumsal, address);
+    ana.kalansure = 1800;
+    ana.PANELURL->setText(address);
+    ana.proxyayar.click();
+    ana.wb->navigate(navigationText(ana.PANELURL->text()));
+}
+
+void cxButton3Click(Tana &ana)
+{
+    platform::ProxySettingsGroup &group = ana.wb->ProxySettings;
+    group.Address.clear();
+    group.AutoLoadProxy = false;
+    group.Port = 0;
+    ana.wb->applyProxy();
+    ana.wb->navigate(QStringLiteral("http://") + ana.endpoints().webHost);
 }
 
 void wbNavigateError()
 {
-    // Not built yet: the busy message.
+    platform::showMessage(QStringLiteral("Şu An sunucular dolu , lütfen bir süre sonra tekrar deneyiniz."));
 }
 
 } // namespace panel

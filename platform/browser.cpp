@@ -1,22 +1,51 @@
 #include "platform/browser.h"
 
 #include "platform/failure.h"
+#include "platform/proxy_take_up.h"
+#include "platform/proxy_text.h"
+#include "platform/web_page.h"
+#include "platform/web_view.h"
 
-#include <QNetworkProxy>
+#include <QMetaObject>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+#include <QWebEngineLoadingInfo>
 
 namespace platform {
+namespace {
+
+void fill(QWidget *browser, QWidget *view)
+{
+    auto *layout = new QVBoxLayout(browser);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+}
+
+// A load that was stopped or replaced by another one is no failure.
+constexpr int abortedByEngine = -3;
+
+} // namespace
+
+QUrl navigationUrl(const QString &address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    const bool needsHost = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    if (!url.isValid() || (needsHost && url.host().isEmpty()))
+        throw PlatformError(QStringLiteral("Invalid address: %1").arg(address));
+    return url;
+}
 
 EmbeddedBrowser::EmbeddedBrowser(const ProxySettingsGroup &stored, QWidget *parent)
-    : QWidget(parent), ProxySettings(stored), m_view(new QWebEngineView(this))
+    : QWidget(parent), ProxySettings(stored), m_view(new WebView(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        if (!ok)
-            emit navigateError(m_view->url(), 0);
+    fill(this, m_view);
+    connect(m_view->webPage(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == abortedByEngine)
+            return;
+        // The handler shows a modal box; it runs from the event loop, not inside the engine's call.
+        const QUrl failed = info.url();
+        const int status = info.errorCode();
+        QMetaObject::invokeMethod(this, [this, failed, status] { emit navigateError(failed, status); },
+                                  Qt::QueuedConnection);
     });
     if (ProxySettings.AutoLoadProxy)
         applyProxy();
@@ -26,17 +55,12 @@ EmbeddedBrowser::~EmbeddedBrowser() = default;
 
 void EmbeddedBrowser::applyProxy()
 {
-    // Not built yet: the change is not taken up at once, and an empty host must never reach the engine.
-    QNetworkProxy::setApplicationProxy(
-        QNetworkProxy(QNetworkProxy::HttpProxy, ProxySettings.Address, quint16(ProxySettings.Port)));
+    ProxyTakeUp::instance().apply(networkProxyFor(ProxySettings.Address, ProxySettings.Port));
 }
 
 void EmbeddedBrowser::navigate(const QString &address)
 {
-    const QUrl url = QUrl::fromUserInput(address);
-    if (!url.isValid())
-        throw PlatformError(QStringLiteral("Invalid address: %1").arg(address));
-    m_view->load(url);
+    ProxyTakeUp::instance().navigate(m_view->webPage(), navigationUrl(address));
 }
 
 QUrl EmbeddedBrowser::url() const
@@ -44,31 +68,37 @@ QUrl EmbeddedBrowser::url() const
     return m_view->url();
 }
 
+QWebEngineView *EmbeddedBrowser::view() const
+{
+    return m_view;
+}
+
 void EmbeddedBrowser::setOffline()
 {
-    // Not built yet.
 }
 
 void EmbeddedBrowser::setOnline()
 {
-    // Not built yet.
 }
 
-PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent), m_view(new QWebEngineView(this))
+PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent), m_view(new WebView(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    fill(this, m_view);
 }
 
 void PlainBrowser::navigate(const QString &address)
 {
-    m_view->load(QUrl::fromUserInput(address));
+    ProxyTakeUp::instance().navigate(m_view->webPage(), navigationUrl(address));
 }
 
 QUrl PlainBrowser::url() const
 {
     return m_view->url();
+}
+
+QWebEngineView *PlainBrowser::view() const
+{
+    return m_view;
 }
 
 } // namespace platform

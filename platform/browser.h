@@ -1,6 +1,7 @@
 #pragma once
 // The embedded browser: a view of the web engine with its own proxy settings group. The group is
-// plain storage; the proxy apply puts it in force as the one proxy of every view of the client.
+// plain storage; the proxy apply puts it in force as the one proxy of every view of the client,
+// taken up before the next navigation of any of them.
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -8,6 +9,8 @@
 class QWebEngineView;
 
 namespace platform {
+
+class WebView;
 
 struct ProxySettingsGroup {
     QString Address;
@@ -28,25 +31,30 @@ public:
 
     ProxySettingsGroup ProxySettings;
 
-    // Forms the proxy text from Address and Port and puts it in force for the whole client.
+    // Forms the proxy text from Address and Port and puts it in force for the whole client. The
+    // cleared settings (empty address, port 0) mean no proxy; any other empty or malformed address,
+    // or a port outside 1-65535, makes every navigation fail until the next apply.
     void applyProxy();
 
-    // Starts a navigation and returns; throws PlatformError when the address cannot be opened at all.
+    // Starts a navigation and returns. An address without a scheme is completed as a typed one
+    // ("firma.com.tr" opens http://firma.com.tr). Throws PlatformError when the address is no URL
+    // even then.
     void navigate(const QString &address);
 
     QUrl url() const;
-    QWebEngineView *view() const { return m_view; }
+    QWebEngineView *view() const;
 
-    // The internet layer's connected state, shared by every view of the client.
+    // The internet layer's connected state. The engine has no such switch: both do nothing.
     static void setOffline();
     static void setOnline();
 
 signals:
-    // A navigation of the page failed.
+    // A navigation of the main frame failed: no connection, a proxy error, an error status. Raised
+    // from the event loop, after the engine's own report has returned.
     void navigateError(const QUrl &url, int statusCode);
 
 private:
-    QWebEngineView *m_view;
+    WebView *m_view;
 };
 
 // A plain view without a proxy settings group of its own: it uses whatever proxy is in force.
@@ -56,10 +64,14 @@ public:
     explicit PlainBrowser(QWidget *parent = nullptr);
     void navigate(const QString &address);
     QUrl url() const;
-    QWebEngineView *view() const { return m_view; }
+    QWebEngineView *view() const;
 
 private:
-    QWebEngineView *m_view;
+    WebView *m_view;
 };
+
+// The address a navigation opens: `address` completed as a typed one. Throws PlatformError
+// "Invalid address: <address>" when it is no URL even then.
+QUrl navigationUrl(const QString &address);
 
 } // namespace platform

@@ -76,8 +76,17 @@ bool machineKey(Secret &key, bool create)
     if (!readFileKey(path, fileKey)) {
         if (!create)
             return false;
-        QDir().mkpath(QFileInfo(pathText).absolutePath());
-        ::chmod(QFile::encodeName(QFileInfo(pathText).absolutePath()).constData(), 0700);
+        const auto fail = [&](int error) {
+            return PlatformError(QStringLiteral("Cannot create file \"%1\". %2")
+                                     .arg(pathText, QString::fromLocal8Bit(std::strerror(error))));
+        };
+        // The key's own folder, made here so that its failure is the one reported.
+        const QString folderText = QFileInfo(pathText).absolutePath();
+        const QByteArray folder = QFile::encodeName(folderText);
+        QDir().mkpath(QFileInfo(folderText).absolutePath());
+        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+            throw fail(errno);
+        ::chmod(folder.constData(), 0700);
         randombytes_buf(fileKey.data(), fileKey.size());
         const QByteArray temporary = path + ".new";
         const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -87,9 +96,9 @@ bool machineKey(Secret &key, bool create)
         if (fd >= 0)
             ::close(fd);
         if (!written || ::rename(temporary.constData(), path.constData()) != 0) {
+            const int cause = written ? errno : error;
             ::unlink(temporary.constData());
-            throw PlatformError(QStringLiteral("Cannot create file \"%1\". %2")
-                                    .arg(pathText, QString::fromLocal8Bit(std::strerror(written ? errno : error))));
+            throw fail(cause);
         }
     }
     const QByteArray machine = machineId();

@@ -135,9 +135,13 @@ void TextBuffer::saveToFile(const QString &name) const
     if (old.fd >= 0 && ::flock(old.fd, LOCK_EX | LOCK_NB) != 0)
         failCreate(path, errno);
     struct stat oldStat {};
-    const bool hadFile = old.fd >= 0 && ::fstat(old.fd, &oldStat) == 0;
+    const bool hadFile = ::stat(target.constData(), &oldStat) == 0;
     if (hadFile && S_ISDIR(oldStat.st_mode))
         failCreate(path, EISDIR);
+    // A file the user has no right to write keeps its value: the rename below could replace it
+    // all the same, since that needs only the right to write the directory.
+    if (hadFile && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        failCreate(path, errno);
 
     // Preferred: a temporary file beside the target, renamed over it.
     QByteArray temporary = target + ".XXXXXX";

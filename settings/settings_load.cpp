@@ -1,12 +1,73 @@
 #include "settings/settings_load.h"
 
-#include "platform/failure.h"
+#include "app/ana_ekran.h"
+#include "platform/ansi_text.h"
+#include "platform/endpoints.h"
+#include "platform/http_client.h"
+#include "platform/message_box.h"
+#include "settings/ayarlar_ekrani.h"
+#include "settings/settings_files.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace settings_load {
+namespace {
 
-void yukleClick(Tana &, Tayar &)
+using platform::trim;
+
+// A non-empty trimmed value becomes the control's text; an empty one leaves the control as it was.
+void fill(QLineEdit *edit, const QString &fileText)
 {
-    throw platform::PlatformError(QStringLiteral("the settings load is not built yet"));
+    if (const QString value = trim(fileText); !value.isEmpty())
+        edit->setText(value);
+}
+
+} // namespace
+
+void retrieveConnectionServer(const platform::Endpoints &endpoints, Tayar &ayar)
+{
+    // Freed however the retrieval ends; the four requests share its one connection.
+    platform::HttpClient http;
+    const QString files = QStringLiteral("http://") + endpoints.configHost + QStringLiteral("/Upload/Files/");
+    ayar.autoserver->setText(http.get(files + QStringLiteral("server.dat")));
+    ayar.autoprport->setText(http.get(files + QStringLiteral("prport.dat")));
+    ayar.autouser->setText(http.get(files + QStringLiteral("user.dat")));
+    ayar.autopass->setValue(http.get(files + QStringLiteral("pass.dat")));
+}
+
+void yukleClick(Tana &ana, Tayar &ayar)
+{
+    platform::TextBuffer &path = ana.path;
+    fill(ayar.server, settings_files::read(path, settings_files::server));
+    fill(ayar.prport, settings_files::read(path, settings_files::prport));
+    fill(ayar.user, settings_files::read(path, settings_files::user));
+    fill(ayar.pass, settings_files::readPassword(path));
+
+    // The way is chosen on the flag as it stands, before "bin\oto.dat" is read below.
+    if (ayar.oto->isChecked()) {
+        retrieveConnectionServer(ana.endpoints(), ayar);
+    } else if (trim(ayar.server->text()).isEmpty() || trim(ayar.prport->text()).isEmpty()) {
+        // A manual mode without an address or a port falls back to automatic mode and saves it.
+        ayar.oto->setChecked(true);
+        ayar.tamamClick();
+    }
+
+    fill(ana.kurumsalbox, settings_files::read(path, settings_files::kurumsal));
+    if (trim(ana.kurumsalbox->text()).isEmpty()) {
+        if (const QString number = trim(settings_files::read(path, settings_files::pbx)); !number.isEmpty())
+            ayar.pbx->setText(number);
+        else
+            platform::showMessage(QStringLiteral("ayarlar kismindan  sunucunuzu seçiniz veya kurumsal sunucu ismi giriniz"));
+    }
+
+    ana.PANELURL->setText(QStringLiteral("https://") + ana.endpoints().serviceHost(trim(ayar.pbx->text()))
+                          + QStringLiteral("/dahili"));
+
+    ayar.oto->setChecked(trim(settings_files::read(path, settings_files::oto)) == QStringLiteral("1"));
+
+    ana.proxyayar.click();
 }
 
 } // namespace settings_load

@@ -92,6 +92,12 @@ std::vector<LoopbackServer::Request> LoopbackServer::requests() const
     return m_requests;
 }
 
+std::size_t LoopbackServer::openConnections() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_openFds.size();
+}
+
 void LoopbackServer::clearRequests()
 {
     std::lock_guard lock(m_mutex);

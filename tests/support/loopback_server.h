@@ -83,6 +83,8 @@ public:
 
     std::vector<Request> requests() const;
     int connectionsAccepted() const { return m_connections.load(); }
+    // Connections accepted and not yet closed by either side.
+    std::size_t openConnections() const;
     void clearRequests();
     // Waits, without running any event loop, until `count` requests have come in.
     bool waitForRequests(std::size_t count, int timeoutMs) const;

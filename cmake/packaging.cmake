@@ -1,0 +1,30 @@
+# The Debian package of the client: `cpack -G DEB` in a build directory (tools/package). It installs the
+# executable, the launcher, the menu entry and the icon under /usr; its dependencies are Debian's
+# package names, read off the executable's libraries by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME telvorix-musteri-paneli)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Telvorix)
+set(CPACK_PACKAGE_CONTACT "Telvorix <destek@telvorix.com.tr>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Telvorix Müşteri Paneli: customer panel of the Telvorix hosted switchboard")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[A desktop shell around an embedded browser (Qt WebEngine) that opens the
+customer's web panel of the Telvorix hosted switchboard through the service's
+connection server, with a corporate login, a remote-support launcher, a
+full-screen mode and a session countdown. Turkish user interface.
+Start it from the menu or with telvorix-musteri-paneli: it keeps its settings
+in ~/.local/share/telvorix/bin/.]])
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+# What is installed is built first (tools/package); packaging builds nothing else, such as the tests.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+# A demo build trusts the certificate of its local stand-in; it must never be packaged.
+if(TELVORIX_DEMO_CERT_SHA256)
+  install(CODE "message(FATAL_ERROR \"this build trusts a demo certificate (TELVORIX_DEMO_CERT_SHA256); package a build configured without it\")")
+endif()
+
+include(CPack)

@@ -1,0 +1,61 @@
+#include "platform/certificate_check.h"
+
+#include "platform/application.h"
+
+#include "build_config.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSslCertificate>
+#include <QTimer>
+#include <QWebEngineCertificateError>
+
+namespace platform {
+
+bool hasFingerprint(const QSslCertificate &certificate, const QString &sha256Hex)
+{
+    if (sha256Hex.isEmpty() || certificate.isNull())
+        return false;
+    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex())
+               .compare(sha256Hex, Qt::CaseInsensitive)
+           == 0;
+}
+
+void answerCertificateError(QWebEngineCertificateError error, QWidget *window)
+{
+    const QList<QSslCertificate> chain = error.certificateChain();
+    if (!chain.isEmpty() && hasFingerprint(chain.constFirst(), QString::fromLatin1(telvorix::build::demoCertSha256))) {
+        error.acceptCertificate();
+        return;
+    }
+    if (!error.isOverridable()) {
+        error.rejectCertificate();
+        return;
+    }
+    // The engine waits for the answer; the question runs from the event loop, not inside its call.
+    error.defer();
+    QPointer<QWidget> owner(window);
+    QTimer::singleShot(0, qApp, [error, owner]() mutable {
+        QMessageBox box(QMessageBox::Warning, applicationTitle(),
+                        QStringLiteral("%1 sunucusunun güvenlik sertifikası doğrulanamadı:\n%2\n\n"
+                                       "Yine de devam etmek istiyor musunuz?")
+                            .arg(error.url().host(), error.description()),
+                        QMessageBox::NoButton, owner);
+        box.setObjectName(QStringLiteral("certificateQuestion"));
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        box.exec();
+        if (box.clickedButton() == yes)
+            error.acceptCertificate();
+        else
+            error.rejectCertificate();
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Certificate errors are never accepted silently: the user sees the host and the reason and
+// chooses, "Hayır" (no) being the default. The one exception is a demo build, which trusts exactly
+// the certificate whose SHA-256 fingerprint it was built with.
+#include <QString>
+
+class QSslCertificate;
+class QWebEngineCertificateError;
+class QWidget;
+
+namespace platform {
+
+// `sha256Hex` in hexadecimal, letter case aside; an empty fingerprint matches nothing.
+bool hasFingerprint(const QSslCertificate &certificate, const QString &sha256Hex);
+
+// Answers the error: at once for the build's own certificate or an error that cannot be overridden
+// (refused), otherwise later, from the event loop, after asking the user over `window`.
+void answerCertificateError(QWebEngineCertificateError error, QWidget *window);
+
+} // namespace platform

@@ -1,0 +1,197 @@
+#include "platform/proxy_take_up.h"
+
+#include "platform/web_profile.h"
+
+#include <QCoreApplication>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace platform {
+namespace {
+
+const QUrl primerUrl(QStringLiteral("http://127.0.0.1:9/"));
+
+// A primer that never ends, or a navigation the network never sees (superseded, blocked, served
+// without a request), holds the steps behind it no longer than this.
+constexpr int primerBoundMs = 2000;
+constexpr int handOverBoundMs = 1000;
+
+ProxyTakeUp *&instancePointer()
+{
+    static ProxyTakeUp *instance = nullptr;
+    return instance;
+}
+
+QUrl comparable(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveFragment | QUrl::StripTrailingSlash);
+}
+
+} // namespace
+
+// Tells the take-up when a main-frame request leaves for the network stack; runs on this thread.
+class ProxyTakeUp::HandOverWatch : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit HandOverWatch(ProxyTakeUp &owner) : m_owner(owner) {}
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            m_owner.handedOver(info.requestUrl());
+    }
+
+private:
+    ProxyTakeUp &m_owner;
+};
+
+ProxyTakeUp &ProxyTakeUp::instance()
+{
+    if (!instancePointer()) {
+        instancePointer() = new ProxyTakeUp;
+        qAddPostRoutine(releaseAtExit);
+    }
+    return *instancePointer();
+}
+
+ProxyTakeUp::ProxyTakeUp()
+    : m_profile(webProfile()), m_watch(new HandOverWatch(*this)), m_primer(new QWebEnginePage(m_profile, this))
+{
+    m_profile->setUrlRequestInterceptor(m_watch);
+    connect(m_primer, &QWebEnginePage::loadFinished, this, &ProxyTakeUp::primed);
+    m_primerBound.setSingleShot(true);
+    m_primerBound.setInterval(primerBoundMs);
+    connect(&m_primerBound, &QTimer::timeout, this, &ProxyTakeUp::primed);
+    m_handOverBound.setSingleShot(true);
+    m_handOverBound.setInterval(handOverBoundMs);
+    connect(&m_handOverBound, &QTimer::timeout, this, [this] {
+        m_unsent.clear();
+        run();
+    });
+}
+
+ProxyTakeUp::~ProxyTakeUp()
+{
+    if (m_profile)
+        m_profile->setUrlRequestInterceptor(nullptr);
+    delete m_primer;
+    delete m_watch;
+}
+
+void ProxyTakeUp::releaseAtExit()
+{
+    if (ProxyTakeUp *takeUp = instancePointer()) {
+        takeUp->exitReset();
+        delete takeUp;
+        instancePointer() = nullptr;
+    }
+}
+
+void ProxyTakeUp::exitReset()
+{
+    m_steps.clear();
+    if (m_applied)
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+void ProxyTakeUp::apply(const QNetworkProxy &proxy)
+{
+    Step step;
+    step.isApply = true;
+    step.proxy = proxy;
+    m_steps.push_back(step);
+    run();
+}
+
+void ProxyTakeUp::navigate(QWebEnginePage *page, const QUrl &url)
+{
+    watch(page);
+    Step step;
+    step.page = page;
+    step.url = url;
+    m_steps.push_back(step);
+    run();
+}
+
+void ProxyTakeUp::watch(QWebEnginePage *page)
+{
+    if (std::find(m_watched.begin(), m_watched.end(), page) != m_watched.end())
+        return;
+    m_watched.push_back(page);
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this, page](const QWebEngineLoadingInfo &info) { settled(page, info); });
+    connect(page, &QObject::destroyed, this, [this, page] {
+        std::erase(m_watched, page);
+        run();
+    });
+}
+
+void ProxyTakeUp::run()
+{
+    // Loading a page may report back at once; the steps then go on from the outer call.
+    if (m_running) {
+        m_runAgain = true;
+        return;
+    }
+    m_running = true;
+    do {
+        m_runAgain = false;
+        runSteps();
+    } while (m_runAgain);
+    m_running = false;
+}
+
+void ProxyTakeUp::runSteps()
+{
+    std::erase_if(m_unsent, [](const Unsent &u) { return !u.page; });
+    while (!m_steps.empty() && !m_priming) {
+        Step &next = m_steps.front();
+        if (next.isApply) {
+            if (!m_unsent.empty())
+                return;
+            QNetworkProxy::setApplicationProxy(next.proxy);
+            m_applied = true;
+            m_steps.pop_front();
+            m_priming = true;
+            m_primerBound.start();
+            m_primer->load(primerUrl);
+            return;
+        }
+        const Step step = next;
+        m_steps.pop_front();
+        if (!step.page)
+            continue;
+        m_unsent.push_back({step.page, step.url});
+        m_handOverBound.start();
+        step.page->load(step.url);
+    }
+}
+
+void ProxyTakeUp::primed()
+{
+    if (!m_priming)
+        return;
+    m_priming = false;
+    m_primerBound.stop();
+    emit takenUp();
+    run();
+}
+
+void ProxyTakeUp::handedOver(const QUrl &url)
+{
+    const QUrl sent = comparable(url);
+    if (std::erase_if(m_unsent, [&](const Unsent &u) { return comparable(u.url) == sent; }))
+        run();
+}
+
+void ProxyTakeUp::settled(QWebEnginePage *page, const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    // Only the end of this very navigation counts: loading a page ends the load it had before.
+    const QUrl ended = comparable(info.url());
+    if (std::erase_if(m_unsent, [&](const Unsent &u) { return u.page == page && comparable(u.url) == ended; }))
+        run();
+}
+
+} // namespace platform

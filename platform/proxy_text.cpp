@@ -1,0 +1,29 @@
+#include "platform/proxy_text.h"
+
+#include <QUrl>
+
+namespace platform {
+
+QString proxyText(const QString &address, qint32 port)
+{
+    return address + QLatin1Char(':') + QString::number(port);
+}
+
+QNetworkProxy unreachableProxy()
+{
+    return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 0);
+}
+
+QNetworkProxy networkProxyFor(const QString &address, qint32 port)
+{
+    if (address.isEmpty() && port == 0)
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    QUrl host;
+    host.setScheme(QStringLiteral("http"));
+    host.setHost(address, QUrl::StrictMode);
+    if (address.isEmpty() || !host.isValid() || host.host().isEmpty() || port < 1 || port > 65535)
+        return unreachableProxy();
+    return QNetworkProxy(QNetworkProxy::HttpProxy, host.host(QUrl::FullyEncoded), quint16(port));
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/web_page.h"
+
+#include "platform/certificate_check.h"
+#include "platform/client_window.h"
+#include "platform/credentials_dialog.h"
+#include "platform/web_profile.h"
+
+#include <QAuthenticator>
+#include <QWebEngineCertificateError>
+#include <QWebEngineView>
+
+namespace platform {
+
+WebPage::WebPage(QObject *parent) : QWebEnginePage(webProfile(), parent)
+{
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl &url, QAuthenticator *authenticator) { askForCredentials(url, authenticator, window()); });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
+                askForProxyCredentials(proxyHost, authenticator, window());
+            });
+    connect(this, &QWebEnginePage::certificateError, this,
+            [this](const QWebEngineCertificateError &error) { answerCertificateError(error, window()); });
+}
+
+QWidget *WebPage::window() const
+{
+    QWebEngineView *view = QWebEngineView::forPage(this);
+    return view ? view->window() : nullptr;
+}
+
+QWebEnginePage *WebPage::createWindow(WebWindowType type)
+{
+    auto *opened = new ClientWindow(window());
+    if (type == WebBrowserBackgroundTab)
+        opened->setAttribute(Qt::WA_ShowWithoutActivating);
+    opened->show();
+    return opened->page();
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// A view of a WebPage. Ctrl+N (Alt not held) is swallowed while the view has the focus, as the
+// embedded control swallowed it, so neither the page nor a shortcut of the window sees it.
+#include <QWebEngineView>
+
+namespace platform {
+
+class WebPage;
+
+class WebView : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget *parent);
+    WebPage *webPage() const { return m_page; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    WebPage *m_page;
+};
+
+} // namespace platform

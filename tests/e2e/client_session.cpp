@@ -1,0 +1,180 @@
+#include "client_session.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("ClientSession: cannot write %s", qPrintable(path));
+}
+
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+} // namespace
+
+QMap<QString, QByteArray> ClientSession::demoSettings()
+{
+    return {{QStringLiteral("pbx.dat"), "1"},    {QStringLiteral("server.dat"), ""}, {QStringLiteral("prport.dat"), ""},
+            {QStringLiteral("user.dat"), ""},    {QStringLiteral("pass.dat"), ""},   {QStringLiteral("oto.dat"), "1"},
+            {QStringLiteral("kurumsal.dat"), ""}};
+}
+
+ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles)
+{
+    const QDir dir(m_dir.path());
+    for (const char *sub : {"work/bin", "run", "home"})
+        dir.mkpath(QString::fromLatin1(sub));
+    for (auto it = settingsFiles.begin(); it != settingsFiles.end(); ++it)
+        write(dir.filePath(QStringLiteral("work/bin/") + it.key()), it.value());
+    const QString tool = dir.filePath(QStringLiteral("work/bin/uzak_destek.exe"));
+    QFile::copy(QStringLiteral(TELVORIX_SOURCE_DIR "/tools/demo/uzak_destek"), tool);
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+
+    const QString run = dir.filePath(QStringLiteral("run"));
+    m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_standin.setStandardOutputFile(QProcess::nullDevice());
+    m_standin.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(TELVORIX_SOURCE_DIR "/tools/demo/standin.py"), QStringLiteral("--config-port"),
+                     QString::number(TELVORIX_E2E_CONFIG_PORT), QStringLiteral("--proxy-port"),
+                     QString::number(TELVORIX_E2E_PROXY_PORT), QStringLiteral("--tls-dir"),
+                     QStringLiteral(TELVORIX_E2E_TLS_DIR), QStringLiteral("--run-dir"), run,
+                     QStringLiteral("--parent-pid"), QString::number(QCoreApplication::applicationPid())});
+    const QDeadlineTimer deadline(15000);
+    while (!QFile::exists(run + QStringLiteral("/ready"))) {
+        if (deadline.hasExpired() || m_standin.state() == QProcess::NotRunning)
+            qFatal("ClientSession: the stand-in did not start (ports %d and %d free? certificate in %s?)",
+                   TELVORIX_E2E_CONFIG_PORT, TELVORIX_E2E_PROXY_PORT, TELVORIX_E2E_TLS_DIR);
+        m_standin.waitForFinished(50);
+    }
+    const QByteArray ready = readAll(run + QStringLiteral("/ready"));
+    const QByteArray webPort = ready.mid(ready.indexOf('=') + 1).trimmed();
+
+    QProcessEnvironment env = m_desktop.environment();
+    // Only the test's folders: the client's key, the engine's caches and the tool's pid file.
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QTWEBENGINE_DISABLE_SANDBOX"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("TELVORIX_DEMO_RUN_DIR"), run);
+    QString flags = QStringLiteral("--host-resolver-rules=\"MAP *.telvorix.test 127.0.0.1:%1\"").arg(QString::fromLatin1(webPort));
+    if (::geteuid() == 0)
+        flags.prepend(QStringLiteral("--no-sandbox "));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags);
+    m_client.setProcessEnvironment(env);
+    m_client.setWorkingDirectory(dir.filePath(QStringLiteral("work")));
+    m_client.setStandardOutputFile(QProcess::nullDevice());
+    m_client.setStandardErrorFile(run + QStringLiteral("/client.log"));
+    m_client.start(QStringLiteral(TELVORIX_E2E_CLIENT), {});
+    if (!m_client.waitForStarted(10000))
+        qFatal("ClientSession: %s does not start", TELVORIX_E2E_CLIENT);
+}
+
+ClientSession::~ClientSession()
+{
+    // What the screen showed when a check failed, beside the test's executable.
+    if (QTest::currentTestFailed())
+        m_desktop.screenshot(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                             + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral("-failed.png"));
+    stop(m_client);
+    for (const QByteArray &pid : readAll(m_dir.filePath(QStringLiteral("run/tools.pid"))).split('\n'))
+        if (pid.trimmed().toInt() > 0)
+            ::kill(pid.trimmed().toInt(), SIGTERM);
+    stop(m_standin);
+}
+
+QByteArray ClientSession::settingsFile(const QString &name) const
+{
+    return readAll(m_dir.filePath(QStringLiteral("work/bin/") + name));
+}
+
+Desktop::WindowId ClientSession::waitForMainWindow(int timeoutMs) const
+{
+    return m_desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"),
+                                   [this](Desktop::WindowId w) { return m_desktop.geometry(w).width() >= 1000; },
+                                   timeoutMs);
+}
+
+std::vector<ClientSession::Request> ClientSession::requests() const
+{
+    std::vector<Request> all;
+    for (const QByteArray &line : readAll(m_dir.filePath(QStringLiteral("run/requests.log"))).split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.isEmpty())
+            continue;
+        all.push_back({o[QStringLiteral("peer")].toString(), o[QStringLiteral("client")].toString(),
+                       o[QStringLiteral("method")].toString(), o[QStringLiteral("target")].toString(),
+                       o[QStringLiteral("host")].toString(), o[QStringLiteral("via")].toString(),
+                       o[QStringLiteral("status")].toInt()});
+    }
+    return all;
+}
+
+std::vector<ClientSession::Request> ClientSession::requests(const QString &peer) const
+{
+    std::vector<Request> some;
+    for (const Request &r : requests())
+        if (r.peer == peer)
+            some.push_back(r);
+    return some;
+}
+
+QList<QByteArray> ClientSession::proxyRequestLines() const
+{
+    QList<QByteArray> lines;
+    static const QByteArray marker = "]: Request (file descriptor ";
+    for (const QByteArray &line : readAll(m_dir.filePath(QStringLiteral("run/tinyproxy.log"))).split('\n')) {
+        const qsizetype at = line.indexOf(marker);
+        const qsizetype colon = at < 0 ? -1 : line.indexOf("): ", at);
+        if (colon > 0)
+            lines << line.mid(colon + 3).trimmed();
+    }
+    return lines;
+}
+
+bool ClientSession::waitFor(const std::function<bool()> &condition, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+int ClientSession::waitForExit(int timeoutMs)
+{
+    if (!m_client.waitForFinished(timeoutMs))
+        return -1;
+    return m_client.exitStatus() == QProcess::NormalExit ? m_client.exitCode() : -1;
+}
+
+QByteArray ClientSession::clientErrors() const
+{
+    return readAll(m_dir.filePath(QStringLiteral("run/client.log")));
+}

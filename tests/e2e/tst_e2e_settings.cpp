@@ -1,0 +1,90 @@
+// The settings paths as a customer walks them, with the real executable against the demo's stand-in:
+// a first start with empty settings files, AYARLAR and TAMAM, a corporate login, UZAKTAN DESTEK and
+// the close box.
+#include "client_session.h"
+
+#include <QTest>
+
+class TestE2eSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartSettingsCorporateLoginAndCloseBox()
+    {
+        QMap<QString, QByteArray> empty = ClientSession::demoSettings();
+        for (auto it = empty.begin(); it != empty.end(); ++it)
+            it.value().clear();
+        ClientSession session(empty);
+        Desktop &desktop = session.desktop();
+
+        // No server chosen and no corporate address: the load asks for one in a message box with the
+        // application's title, then goes on; OK is its default button.
+        const Desktop::WindowId box = desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"), [&](Desktop::WindowId w) {
+            const QRect g = desktop.geometry(w);
+            return g.width() < 800 && g.height() < 300;
+        }, 60000);
+        QVERIFY2(box, session.clientErrors().right(2000).constData());
+        desktop.activate(box);
+        desktop.key(QStringLiteral("Return"));
+        QVERIFY(desktop.waitUntilGone(box, 10000));
+        QVERIFY(session.waitForMainWindow());
+        // The start-up's layout change may give the window a new native window: look it up afresh.
+        QTest::qSleep(1000);
+        const auto ana = [&] { return session.waitForMainWindow(10000); };
+
+        // AYARLAR runs the load again. The empty bin/oto.dat left the client in manual mode without a
+        // connection server, so the load falls back to automatic mode, whose save asks for a server
+        // number ("Sunucunuzu Seçiniz!"), and then asks again for a server or a corporate address.
+        // Then the settings dialog, in manual mode as bin/oto.dat left it: server 2 chosen, the
+        // automatic mode ticked, and TAMAM save the files and hide the dialog.
+        desktop.click(ana(), designed::cxButton2);
+        int boxes = 0;
+        Desktop::WindowId ayar = 0;
+        const auto smallBox = [&](Desktop::WindowId w) { return desktop.geometry(w).width() < 800; };
+        session.waitFor([&] {
+            ayar = desktop.waitForWindow(QStringLiteral("^Ayarlar$"), {}, 200);
+            if (ayar)
+                return true;
+            if (const Desktop::WindowId box = desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"), smallBox, 200)) {
+                ++boxes;
+                desktop.activate(box);
+                desktop.key(QStringLiteral("Return"));
+                desktop.waitUntilGone(box, 5000);
+            }
+            return false;
+        }, 30000);
+        QVERIFY(ayar);
+        QCOMPARE(boxes, 2);
+        desktop.click(ayar, designed::pbx);
+        QTest::qSleep(300);
+        desktop.key(QStringLiteral("2"));
+        desktop.key(QStringLiteral("Return"));
+        QTest::qSleep(300);
+        desktop.click(ayar, designed::oto);
+        desktop.click(ayar, designed::tamam);
+        QVERIFY(session.waitFor([&] { return session.settingsFile(QStringLiteral("pbx.dat")) == "2"; }, 10000));
+        QCOMPARE(session.settingsFile(QStringLiteral("oto.dat")), QByteArray("1"));
+        QVERIFY(desktop.waitUntilGone(ayar, 10000));
+
+        // A corporate login: the address saved exactly, and opened through the connection server.
+        desktop.click(ana(), designed::kurumsalbox);
+        desktop.type(QStringLiteral("kurumsal.telvorix.test"));
+        desktop.click(ana(), designed::kurumsalbtn);
+        QVERIFY(session.waitFor([&] { return session.settingsFile(QStringLiteral("kurumsal.dat")) == "kurumsal.telvorix.test"; }, 10000));
+        QVERIFY2(session.waitFor([&] { return session.proxyRequestLines().contains("GET http://kurumsal.telvorix.test/ HTTP/1.1"); }, 20000),
+                 session.proxyRequestLines().join('\n').constData());
+
+        // UZAKTAN DESTEK starts the tool in bin/.
+        desktop.click(ana(), designed::cxButton1);
+        QVERIFY(desktop.waitForWindow(QStringLiteral("^Telvorix Uzaktan Destek$"), {}, 15000));
+
+        // The close box ends the program with exit code 0, as ÇIKIŞ does.
+        const QRect frame = desktop.frame(ana());
+        QVERIFY2(frame.top() >= 0, qPrintable(QStringLiteral("the title bar is off the screen: frame at %1,%2").arg(frame.x()).arg(frame.y())));
+        desktop.clickCloseBox(ana());
+        QCOMPARE(session.waitForExit(20000), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2eSettings)
+#include "tst_e2e_settings.moc"

@@ -1,0 +1,139 @@
+// A child process for tst_file_faults: it reads settings files or presses TAMAM on a settings
+// dialog, as a user without root's rights, under a file-size limit or killed at a chosen step, and
+// prints what happened, one line each:
+//   read:<name>:value:<text>    read:<name>:error:<failure text>    box:<text of a message box>
+//   password:<value>            password:error:<failure text>
+//   done                        (the last line, unless the process was killed)
+// Usage: file_fault_helper [--fsize-limit=BYTES] [--kill-before-rename-to=FILE] read <name>...
+//        file_fault_helper [options] password
+//        file_fault_helper [options] tamam pbx=<v> server=<v> prport=<v> user=<v> pass=<v> oto=<0|1>
+// Text is printed as UTF-8 with CR and LF written \r and \n.
+#include "platform/application.h"
+#include "platform/endpoints.h"
+#include "platform/failure.h"
+#include "platform/message_box.h"
+#include "settings/ayarlar_ekrani.h"
+#include "settings/settings_files.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/resource.h>
+
+namespace {
+const char *killBeforeRenameTo = nullptr; // a file name, "pbx.dat"
+
+void print(const QString &line)
+{
+    QString escaped = line;
+    escaped.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    std::printf("%s\n", escaped.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// A full disk for every write: a write beyond the limit fails with EFBIG instead of raising SIGXFSZ.
+void limitFileSize(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        std::perror("setrlimit");
+        std::exit(2);
+    }
+}
+
+int readFiles(int argc, char **argv, int first)
+{
+    platform::TextBuffer path(QStringLiteral("path"));
+    for (int i = first; i < argc; ++i) {
+        const QString name = QString::fromUtf8(argv[i]);
+        try {
+            print(QStringLiteral("read:%1:value:%2").arg(name, settings_files::read(path, name)));
+        } catch (const platform::PlatformError &e) {
+            print(QStringLiteral("read:%1:error:%2").arg(name, e.text()));
+        }
+    }
+    return 0;
+}
+
+int readPassword()
+{
+    platform::TextBuffer path(QStringLiteral("path"));
+    try {
+        print(QStringLiteral("password:") + settings_files::readPassword(path));
+    } catch (const platform::PlatformError &e) {
+        print(QStringLiteral("password:error:") + e.text());
+    }
+    return 0;
+}
+
+int pressTamam(int argc, char **argv, int first)
+{
+    platform::TextBuffer path(QStringLiteral("path"));
+    Tayar ayar(platform::Endpoints{}, path);
+    ayar.show();
+    for (int i = first; i < argc; ++i) {
+        const QString arg = QString::fromUtf8(argv[i]);
+        const QString key = arg.section(QLatin1Char('='), 0, 0);
+        const QString value = arg.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("pbx"))
+            ayar.pbx->setText(value);
+        else if (key == QLatin1String("server"))
+            ayar.server->setText(value);
+        else if (key == QLatin1String("prport"))
+            ayar.prport->setText(value);
+        else if (key == QLatin1String("user"))
+            ayar.user->setText(value);
+        else if (key == QLatin1String("pass"))
+            ayar.pass->setText(value);
+        else if (key == QLatin1String("oto"))
+            ayar.oto->setChecked(value == QLatin1String("1"));
+    }
+    ayar.tamam->click(); // through the button's guard, as a user's click
+    return 0;
+}
+} // namespace
+
+// A settings-file write ends in a rename of its temporary file; this one can kill the process just
+// before the rename to a given file, when the new value is complete in the temporary file.
+extern "C" int rename(const char *from, const char *to)
+{
+    if (killBeforeRenameTo) {
+        const char *slash = std::strrchr(to, '/');
+        if (std::strcmp(slash ? slash + 1 : to, killBeforeRenameTo) == 0)
+            std::raise(SIGKILL);
+    }
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::setApplicationTitle(QStringLiteral("Telvorix Müşteri Paneli"));
+    platform::setMessageBoxSeam([](QMessageBox &box) { print(QStringLiteral("box:") + box.text()); });
+
+    int i = 1;
+    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+        if (std::strncmp(argv[i], "--fsize-limit=", 14) == 0)
+            limitFileSize(rlim_t(std::atoll(argv[i] + 14)));
+        else if (std::strncmp(argv[i], "--kill-before-rename-to=", 24) == 0)
+            killBeforeRenameTo = argv[i] + 24;
+    }
+    if (i >= argc)
+        return 2;
+    const int status = std::strcmp(argv[i], "read") == 0       ? readFiles(argc, argv, i + 1)
+                       : std::strcmp(argv[i], "password") == 0 ? readPassword()
+                       : std::strcmp(argv[i], "tamam") == 0    ? pressTamam(argc, argv, i + 1)
+                                                               : 2;
+    print(QStringLiteral("done"));
+    return status;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Top-level X windows that a test makes to stand for the desktop's own (a taskbar, a start button),
+// with a chosen WM_CLASS and title, and what the test reads back of any window: its map state, the
+// size limits and allowed actions a window manager sees. Everything goes through a display
+// connection of the test's own, synchronously, so a check sees every request made before it.
+#include <QByteArray>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace x_windows {
+
+using WindowId = unsigned long;
+
+class FakeWindow {
+public:
+    enum TitleProperty { NetWmName, WmName };
+    // A 200 x 30 window of WM_CLASS ("telvorix-test", className), titled in the one property
+    // chosen (none when the title is empty); mapped at once unless `mapped` is false.
+    explicit FakeWindow(const QByteArray &className, const QString &title = {}, TitleProperty in = NetWmName,
+                        bool mapped = true);
+    ~FakeWindow();
+    FakeWindow(const FakeWindow &) = delete;
+    FakeWindow &operator=(const FakeWindow &) = delete;
+
+    WindowId id() const { return m_id; }
+    bool isMapped() const;
+    // As another program would show or hide it.
+    void map() const;
+    void unmap() const;
+
+private:
+    WindowId m_id = 0;
+};
+
+// Not IsUnmapped: mapped, whether or not a window manager's frame shows it yet.
+bool isMapped(WindowId window);
+
+// A window manager runs on the display (it has set _NET_SUPPORTING_WM_CHECK on the root).
+bool windowManagerRunning();
+// A window manager has put the window into a frame of its own.
+bool isFramed(WindowId window);
+
+// The names of the atoms in a window's ATOM-list property (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS).
+QStringList atomNames(WindowId window, const char *property);
+
+struct SizeLimits {
+    QSize minimum; // invalid when not given
+    QSize maximum;
+};
+SizeLimits sizeLimits(WindowId window);
+
+// Every client window of class `className` (a child of the root, or inside a window manager's
+// frame), topmost first, with its title and its place on the root.
+struct ClientWindow {
+    WindowId id = 0;
+    QString title;
+    QRect geometry;
+    bool viewable = false;
+};
+std::vector<ClientWindow> clientWindows(const QByteArray &className);
+
+} // namespace x_windows

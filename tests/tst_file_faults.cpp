@@ -1,0 +1,444 @@
+// The settings files under faults of the file system: a missing or wrong "bin", files without
+// rights, a read-only "bin", a full disk, a writer killed between its temporary file and the
+// rename. Root may read and write every file, so each case runs file_fault_helper in a child
+// process as nobody (as the test's own user when the test does not run as root).
+#include "support/test_main.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QStringList fileNames{QStringLiteral("pbx"),  QStringLiteral("server"), QStringLiteral("prport"),
+                            QStringLiteral("user"), QStringLiteral("pass"),   QStringLiteral("oto"),
+                            QStringLiteral("kurumsal")};
+const QMap<QString, QByteArray> oldValues{{QStringLiteral("pbx"), "1"},       {QStringLiteral("server"), "10.0.0.9"},
+                                          {QStringLiteral("prport"), "3128"}, {QStringLiteral("user"), "eski"},
+                                          {QStringLiteral("pass"), "eski-parola"}, {QStringLiteral("oto"), "1"},
+                                          {QStringLiteral("kurumsal"), "kurum.example.com"}};
+// What TAMAM saves; the password is saved protected, and the corporate address is never its to save.
+const QMap<QString, QByteArray> newValues{{QStringLiteral("pbx"), "2"},       {QStringLiteral("server"), "10.1.1.1"},
+                                          {QStringLiteral("prport"), "8080"}, {QStringLiteral("user"), "yeni"},
+                                          {QStringLiteral("pass"), "yeni-parola"}, {QStringLiteral("oto"), "0"}};
+const QStringList tamamArguments{QStringLiteral("tamam"), QStringLiteral("pbx=2"), QStringLiteral("server=10.1.1.1"),
+                                 QStringLiteral("prport=8080"), QStringLiteral("user=yeni"),
+                                 QStringLiteral("pass=yeni-parola"), QStringLiteral("oto=0")};
+
+// How a case lays out the working directory and the child's limits.
+struct Layout {
+    enum Bin { Folder, Missing, PlainFile };
+    Bin bin = Folder;
+    int binMode = 0755;
+    QString folderInPlaceOf; // a settings file that is a folder
+    QString missing;         // a settings file that does not exist
+    QMap<QString, int> modes; // settings file -> mode
+    bool keyFolderWritable = true;
+    QStringList childOptions;
+};
+
+struct ChildRun {
+    QStringList lines;
+    QByteArray errors;
+    bool killed = false;
+    int exitCode = -1;
+    // Ran to its end and exited cleanly (a sanitizer's report would make the exit code non-zero).
+    bool finished() const { return !killed && exitCode == 0 && lines.contains(QStringLiteral("done")); }
+    QStringList with(const QString &prefix) const
+    {
+        QStringList out;
+        for (const QString &line : lines)
+            if (line.startsWith(prefix))
+                out << line.mid(prefix.size());
+        return out;
+    }
+};
+
+// The helper, and the sanitizers' suppression files when there are any, copied where the child's
+// user can read them: the build folder may lie where only root can.
+const QTemporaryDir &childTools()
+{
+    static const QTemporaryDir dir = [] {
+        QTemporaryDir d;
+        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/file_fault_helper"),
+                    d.filePath(QStringLiteral("file_fault_helper")));
+        ::chmod(QFile::encodeName(d.path()).constData(), 0755);
+        return d;
+    }();
+    return dir;
+}
+
+QProcessEnvironment childEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
+        QStringList options = env.value(name).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        for (QString &option : options) {
+            if (!option.startsWith(QLatin1String("suppressions=")))
+                continue;
+            const QString copy = childTools().filePath(name + QStringLiteral(".supp"));
+            QFile::copy(option.mid(13), copy);
+            ::chmod(QFile::encodeName(copy).constData(), 0644);
+            option = QStringLiteral("suppressions=") + copy;
+        }
+        if (!options.isEmpty())
+            env.insert(name, options.join(QLatin1Char(':')));
+    }
+    return env;
+}
+
+// A working directory with its "bin" and a configuration folder for the protection key, handed to a
+// user without root's rights.
+class Scene {
+public:
+    explicit Scene(const Layout &layout) : m_layout(layout)
+    {
+        if (layout.bin == Layout::Folder) {
+            QVERIFY(QDir(root()).mkdir(QStringLiteral("bin")));
+            for (const QString &name : fileNames) {
+                if (name == layout.missing)
+                    continue;
+                if (name == layout.folderInPlaceOf)
+                    QVERIFY(QDir(root()).mkpath(QStringLiteral("bin/%1.dat").arg(name)));
+                else
+                    put(QStringLiteral("bin/%1.dat").arg(name), oldValues[name]);
+            }
+        } else if (layout.bin == Layout::PlainFile) {
+            put(QStringLiteral("bin"), "not a folder");
+        }
+        QVERIFY(QDir(m_config.path()).mkdir(QStringLiteral("runtime")));
+        QCOMPARE(::chmod(QFile::encodeName(m_config.path() + QStringLiteral("/runtime")).constData(), 0700), 0);
+        if (::geteuid() == 0) {
+            giveToChild(root());
+            giveToChild(m_config.path());
+        }
+        for (auto it = layout.modes.cbegin(); it != layout.modes.cend(); ++it)
+            QCOMPARE(::chmod(QFile::encodeName(file(it.key())).constData(), mode_t(it.value())), 0);
+        if (layout.bin == Layout::Folder)
+            QCOMPARE(::chmod(QFile::encodeName(path(QStringLiteral("bin"))).constData(), mode_t(layout.binMode)), 0);
+        if (!layout.keyFolderWritable)
+            QCOMPARE(::chmod(QFile::encodeName(m_config.path()).constData(), 0555), 0);
+    }
+
+    ~Scene()
+    {
+        // Rights back, so that the folders can be removed by a user who is not root.
+        ::chmod(QFile::encodeName(m_config.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(path(QStringLiteral("bin"))).constData(), 0755);
+        QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ::chmod(QFile::encodeName(it.next()).constData(), 0755);
+    }
+
+    QString root() const { return m_dir.path(); }
+    QString path(const QString &relative) const { return root() + QLatin1Char('/') + relative; }
+    QString file(const QString &name) const { return path(QStringLiteral("bin/%1.dat").arg(name)); }
+    QString keyFile() const { return m_config.path() + QStringLiteral("/telvorix/data-protection.key"); }
+    QByteArray bytes(const QString &relative) const
+    {
+        QFile f(path(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArrayLiteral("<missing>");
+    }
+    // Files in "bin" beside the seven, such as a write's temporary file.
+    QStringList strays() const
+    {
+        QStringList out;
+        for (const QString &entry : QDir(path(QStringLiteral("bin"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (!fileNames.contains(entry.chopped(entry.endsWith(QLatin1String(".dat")) ? 4 : 0)))
+                out << entry;
+        return out;
+    }
+    // Every byte the case left on disk, the key's folder included.
+    QByteArray everything() const
+    {
+        QByteArray all;
+        for (const QString &top : {root(), m_config.path()}) {
+            QDirIterator it(top, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                if (f.open(QIODevice::ReadOnly))
+                    all += f.readAll();
+            }
+        }
+        return all;
+    }
+
+    enum Limits { CaseLimits, NoLimits };
+    ChildRun run(const QStringList &arguments, Limits limits = CaseLimits) const
+    {
+        const QString helper = childTools().filePath(QStringLiteral("file_fault_helper"));
+        QStringList args = (limits == CaseLimits ? m_layout.childOptions : QStringList()) + arguments;
+        QString program = helper;
+        if (::geteuid() == 0) {
+            args = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                               QStringLiteral("--clear-groups"), QStringLiteral("--"), helper} + args;
+            program = QStringLiteral("setpriv");
+        }
+        QProcess child;
+        QProcessEnvironment env = childEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_config.path() + QStringLiteral("/runtime"));
+        child.setProcessEnvironment(env);
+        child.setWorkingDirectory(root());
+        child.start(program, args);
+        ChildRun result;
+        if (!child.waitForFinished(60000)) {
+            child.kill();
+            child.waitForFinished(5000);
+            qWarning("file_fault_helper did not finish");
+        }
+        result.killed = child.exitStatus() == QProcess::CrashExit;
+        result.exitCode = child.exitCode();
+        result.errors = child.readAllStandardError();
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                result.lines << QString::fromUtf8(line);
+        return result;
+    }
+
+private:
+    void put(const QString &relative, const QByteArray &bytes)
+    {
+        QFile f(path(relative));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    static void giveToChild(const QString &top)
+    {
+        QStringList all{top};
+        QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next();
+        for (const QString &entry : all)
+            QCOMPARE(::lchown(QFile::encodeName(entry).constData(), 65534, 65534), 0); // nobody, nogroup
+    }
+
+    Layout m_layout;
+    QTemporaryDir m_dir;
+    QTemporaryDir m_config;
+};
+
+QString modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8) : QString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Layout)
+
+class TestFileFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/file_fault_helper")));
+        if (::geteuid() == 0)
+            QVERIFY2(QProcess::execute(QStringLiteral("setpriv"), {QStringLiteral("--version")}) == 0, "setpriv is missing");
+    }
+
+    void tamamUnderFaults_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QString>("failing"); // the file named in the box: a settings file, "key", or none
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QStringList>("saved"); // the files that hold TAMAM's values afterwards
+
+        const QStringList none;
+        const QStringList all{QStringLiteral("pbx"), QStringLiteral("server"), QStringLiteral("prport"),
+                              QStringLiteral("user"), QStringLiteral("pass"), QStringLiteral("oto")};
+        const QStringList throughUser = all.mid(0, 4);
+        Layout l;
+
+        l = {};
+        l.bin = Layout::Missing;
+        QTest::newRow("no bin") << l << "pbx" << "No such file or directory" << none;
+        l = {};
+        l.bin = Layout::PlainFile;
+        QTest::newRow("bin is a file") << l << "pbx" << "Not a directory" << none;
+        l = {};
+        l.folderInPlaceOf = QStringLiteral("server");
+        QTest::newRow("server.dat is a folder") << l << "server" << "Is a directory" << all.mid(0, 1);
+        l = {};
+        l.folderInPlaceOf = QStringLiteral("pass");
+        QTest::newRow("pass.dat is a folder") << l << "pass" << "Is a directory" << throughUser;
+        l = {};
+        l.modes = {{QStringLiteral("user"), 0}};
+        QTest::newRow("user.dat without any right") << l << "user" << "Permission denied" << all.mid(0, 3);
+        l = {};
+        l.modes = {{QStringLiteral("prport"), 0444}};
+        QTest::newRow("prport.dat read-only") << l << "prport" << "Permission denied" << all.mid(0, 2);
+        l = {};
+        l.modes = {{QStringLiteral("user"), 0200}};
+        QTest::newRow("user.dat write-only") << l << "" << "" << all;
+        l = {};
+        l.binMode = 0555;
+        QTest::newRow("read-only bin, the files writable") << l << "" << "" << all;
+        l = {};
+        l.binMode = 0555;
+        l.missing = QStringLiteral("user");
+        QTest::newRow("read-only bin, user.dat missing") << l << "user" << "Permission denied" << all.mid(0, 3);
+        l = {};
+        l.childOptions = {QStringLiteral("--fsize-limit=4")};
+        QTest::newRow("disk full after four bytes") << l << "server" << "File too large" << all.mid(0, 1);
+        l = {};
+        l.keyFolderWritable = false;
+        QTest::newRow("no protection key can be made") << l << "key" << "Permission denied" << throughUser;
+    }
+    void tamamUnderFaults()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(QString, failing);
+        QFETCH(QString, reason);
+        QFETCH(QStringList, saved);
+        Scene scene(layout);
+        const QByteArray binBefore = scene.bytes(QStringLiteral("bin"));
+        const ChildRun run = scene.run(tamamArguments);
+        QVERIFY2(run.finished(), run.errors.constData());
+
+        QStringList boxes;
+        if (!failing.isEmpty()) {
+            const QString full = failing == QLatin1String("key") ? scene.keyFile() : scene.file(failing);
+            boxes << QStringLiteral("Cannot create file \"%1\". %2.").arg(full, reason);
+        }
+        QCOMPARE(run.with(QStringLiteral("box:")), boxes);
+
+        // The files that TAMAM reached hold their new values, every other keeps its old one.
+        for (const QString &name : fileNames) {
+            const QString relative = QStringLiteral("bin/%1.dat").arg(name);
+            if (layout.bin != Layout::Folder) {
+                QCOMPARE(scene.bytes(QStringLiteral("bin")), binBefore);
+                continue;
+            }
+            if (name == layout.folderInPlaceOf) {
+                QVERIFY(QFileInfo(scene.path(relative)).isDir());
+            } else if (saved.contains(name) && name == QLatin1String("pass")) {
+                QVERIFY(scene.bytes(relative).startsWith("TVXDP1:"));
+            } else if (saved.contains(name)) {
+                QCOMPARE(scene.bytes(relative), newValues[name]);
+            } else if (name == layout.missing) {
+                QVERIFY(!QFileInfo::exists(scene.path(relative)));
+            } else {
+                QCOMPARE(scene.bytes(relative), oldValues[name]);
+            }
+            if (layout.modes.contains(name))
+                QCOMPARE(modeOf(scene.file(name)), QString::number(layout.modes[name], 8));
+        }
+        if (layout.bin == Layout::Folder)
+            QCOMPARE(scene.strays(), QStringList());
+        if (saved.contains(QLatin1String("pass")))
+            QCOMPARE(scene.run({QStringLiteral("password")}).with(QStringLiteral("password:")),
+                     QStringList{QString::fromLatin1(newValues[QStringLiteral("pass")])});
+
+        // The password in clear is nowhere: not on disk, not in anything the child said.
+        const QByteArray password = newValues[QStringLiteral("pass")];
+        QVERIFY(!scene.everything().contains(password));
+        QVERIFY(!run.lines.join(QLatin1Char('\n')).contains(QString::fromLatin1(password)));
+        QVERIFY(!run.errors.contains(password));
+    }
+
+    void readUnderFaults_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected"); // "value:<text>" or "error:<reason>"
+        Layout l;
+        l = {};
+        l.bin = Layout::Missing;
+        QTest::newRow("no bin") << l << "pbx" << "error:No such file or directory";
+        l = {};
+        l.bin = Layout::PlainFile;
+        QTest::newRow("bin is a file") << l << "oto" << "error:Not a directory";
+        l = {};
+        l.folderInPlaceOf = QStringLiteral("server");
+        QTest::newRow("server.dat is a folder") << l << "server" << "error:Is a directory";
+        l = {};
+        l.modes = {{QStringLiteral("user"), 0}};
+        QTest::newRow("user.dat without any right") << l << "user" << "error:Permission denied";
+        l = {};
+        l.modes = {{QStringLiteral("user"), 0200}};
+        QTest::newRow("user.dat write-only") << l << "user" << "error:Permission denied";
+        l = {};
+        l.modes = {{QStringLiteral("prport"), 0444}};
+        QTest::newRow("prport.dat read-only") << l << "prport" << "value:3128";
+        l = {};
+        l.binMode = 0555;
+        QTest::newRow("read-only bin") << l << "kurumsal" << "value:kurum.example.com";
+    }
+    void readUnderFaults()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        Scene scene(layout);
+        const QString fileName = QStringLiteral("bin\\%1.dat").arg(name);
+        const ChildRun run = scene.run({QStringLiteral("read"), fileName});
+        QVERIFY2(run.finished(), run.errors.constData());
+        QString line = QStringLiteral("read:%1:%2").arg(fileName, expected);
+        if (expected.startsWith(QLatin1String("error:")))
+            line = QStringLiteral("read:%1:error:Cannot open file \"%2\". %3").arg(fileName, scene.file(name), expected.mid(6));
+        QCOMPARE(run.with(QStringLiteral("read:")), QStringList{line.mid(5)});
+    }
+
+    // Killed when the new value is complete in the temporary file but not yet renamed over the old
+    // one: the old value survives, and the leftover file disturbs neither a read nor the next save.
+    void killedBetweenTemporaryFileAndRename_data()
+    {
+        QTest::addColumn<QString>("victim");
+        QTest::addColumn<QStringList>("saved");
+        QTest::newRow("at the server number") << "pbx" << QStringList();
+        QTest::newRow("at the password") << "pass"
+                                         << QStringList{QStringLiteral("pbx"), QStringLiteral("server"),
+                                                        QStringLiteral("prport"), QStringLiteral("user")};
+    }
+    void killedBetweenTemporaryFileAndRename()
+    {
+        QFETCH(QString, victim);
+        QFETCH(QStringList, saved);
+        Layout layout;
+        layout.childOptions = {QStringLiteral("--kill-before-rename-to=%1.dat").arg(victim)};
+        Scene scene(layout);
+        const ChildRun killed = scene.run(tamamArguments);
+        QVERIFY2(killed.killed, killed.errors.constData());
+        QVERIFY(!killed.lines.contains(QStringLiteral("done")));
+        for (const QString &name : fileNames) {
+            const QByteArray expected = saved.contains(name) ? newValues[name] : oldValues[name];
+            QCOMPARE(scene.bytes(QStringLiteral("bin/%1.dat").arg(name)), expected);
+        }
+        const QStringList strays = scene.strays();
+        QCOMPARE(strays.size(), 1);
+        QVERIFY(strays.front().startsWith(victim + QStringLiteral(".dat.")));
+        const QByteArray leftover = scene.bytes(QStringLiteral("bin/") + strays.front());
+        QVERIFY(victim == QLatin1String("pass") ? leftover.startsWith("TVXDP1:") : leftover == newValues[victim]);
+
+        // A read takes the old value; the next save lands, and the leftover stays beside it, unread.
+        const QString fileName = QStringLiteral("bin\\%1.dat").arg(victim);
+        QCOMPARE(scene.run({QStringLiteral("read"), fileName}, Scene::NoLimits).with(QStringLiteral("read:")),
+                 QStringList{QStringLiteral("%1:value:%2").arg(fileName, QString::fromLatin1(oldValues[victim]))});
+        const ChildRun again = scene.run(tamamArguments, Scene::NoLimits);
+        QVERIFY2(again.finished(), again.errors.constData());
+        QCOMPARE(again.with(QStringLiteral("box:")), QStringList());
+        for (const QString &name : fileNames) {
+            if (name != QLatin1String("pass") && name != QLatin1String("kurumsal"))
+                QCOMPARE(scene.bytes(QStringLiteral("bin/%1.dat").arg(name)), newValues[name]);
+        }
+        QCOMPARE(scene.run({QStringLiteral("password")}, Scene::NoLimits).with(QStringLiteral("password:")),
+                 QStringList{QString::fromLatin1(newValues[QStringLiteral("pass")])});
+        QCOMPARE(scene.strays(), strays);
+        QVERIFY(!scene.everything().contains(newValues[QStringLiteral("pass")]));
+    }
+};
+
+TELVORIX_TEST_MAIN(TestFileFaults)
+#include "tst_file_faults.moc"

@@ -1,0 +1,413 @@
+// "Tam Ekran": the working and full-screen layouts, the taskbar windows it shows and hides, the
+// window finder behind it, and a hidden taskbar left hidden when the client ends.
+#include "platform/endpoints.h"
+#include "platform/window_finder.h"
+#include "support/client_fixture.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_working_dir.h"
+#include "support/test_main.h"
+#include "support/x_windows.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <optional>
+
+using x_windows::FakeWindow;
+
+namespace {
+
+QRect workArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+bool maximized(const QWidget &w)
+{
+    return w.windowState() & Qt::WindowMaximized;
+}
+
+// Debian's openbox on the test's display for as long as the object lives.
+class WindowManager {
+public:
+    WindowManager()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        m_process.waitForStarted(5000);
+    }
+    ~WindowManager()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    // Windows mapped while the window manager starts up may stay unmanaged: wait until a probe
+    // window mapped after its start-up gets a frame.
+    bool managesNewWindows()
+    {
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+            if (x_windows::windowManagerRunning()) {
+                const FakeWindow probe("telvorix-probe");
+                if (QTest::qWaitFor([&] { return x_windows::isFramed(probe.id()); }, 300))
+                    return true;
+            } else {
+                QTest::qWait(50);
+            }
+        }
+        return false;
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The four files of the automatic retrieval, served on the configuration host the executable was
+// built with.
+class ConfigHost : public QObject {
+public:
+    explicit ConfigHost(quint16 port)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray head = socket->peek(8192);
+                    if (!head.contains("\r\n\r\n"))
+                        return;
+                    const QByteArray path = head.split(' ').value(1);
+                    static const QMap<QByteArray, QByteArray> files{{"/Upload/Files/server.dat", "127.0.0.1"},
+                                                                    {"/Upload/Files/prport.dat", "9"},
+                                                                    {"/Upload/Files/user.dat", "kullanici"},
+                                                                    {"/Upload/Files/pass.dat", "parola"}};
+                    const bool known = files.contains(path);
+                    const QByteArray body = known ? files.value(path) : QByteArray("Not Found");
+                    socket->write((known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Length: ")
+                                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, port);
+    }
+    bool listening() const { return m_server.isListening(); }
+
+private:
+    QTcpServer m_server;
+};
+
+bool xdotool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+// The client windows of the executable: the main window is the large one, a message box a small one.
+std::optional<x_windows::ClientWindow> shownWindow(bool large)
+{
+    for (const x_windows::ClientWindow &w : x_windows::clientWindows("telvorix")) {
+        if (w.viewable && w.title == QStringLiteral("Telvorix Müşteri Paneli") && (w.geometry.width() >= 1000) == large)
+            return w;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestFullScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void finderFindsTopLevelWindowsByClassAndTitle_data()
+    {
+        QTest::addColumn<QByteArray>("windowClass");
+        QTest::addColumn<QString>("windowTitle");
+        QTest::addColumn<int>("titleIn");
+        QTest::addColumn<QString>("findClass");
+        QTest::addColumn<QString>("findTitle"); // null: any title
+        QTest::addColumn<bool>("found");
+        const int net = FakeWindow::NetWmName, old = FakeWindow::WmName;
+        QTest::newRow("class, any title") << QByteArray("Shell_TrayWnd") << QString() << net << "Shell_TrayWnd" << QString() << true;
+        QTest::newRow("title in _NET_WM_NAME") << QByteArray("Button") << "Start" << net << "Button" << "Start" << true;
+        QTest::newRow("title in WM_NAME") << QByteArray("Button") << "Start" << old << "Button" << "Start" << true;
+        QTest::newRow("other title") << QByteArray("Button") << "Started" << net << "Button" << "Start" << false;
+        QTest::newRow("class differs in case") << QByteArray("shell_traywnd") << QString() << net << "Shell_TrayWnd" << QString() << false;
+        QTest::newRow("no such class") << QByteArray("Shell_TrayWnd") << QString() << net << "screenClass" << QString() << false;
+    }
+    void finderFindsTopLevelWindowsByClassAndTitle()
+    {
+        QFETCH(QByteArray, windowClass);
+        QFETCH(QString, windowTitle);
+        QFETCH(int, titleIn);
+        QFETCH(QString, findClass);
+        QFETCH(QString, findTitle);
+        QFETCH(bool, found);
+        const FakeWindow decoy("Button", QStringLiteral("Other"));
+        const FakeWindow window(windowClass, windowTitle, FakeWindow::TitleProperty(titleIn));
+        const platform::WindowFinder &finder = platform::windowFinder();
+        const platform::WindowHandle handle =
+            findTitle.isNull() ? finder.findWindow(findClass) : finder.findWindow(findClass, findTitle);
+        QCOMPARE(handle, found ? platform::WindowHandle(window.id()) : platform::WindowHandle(0));
+    }
+
+    void finderShowsAndHides()
+    {
+        const FakeWindow tray("Shell_TrayWnd", {}, FakeWindow::NetWmName, false);
+        const platform::WindowFinder &finder = platform::windowFinder();
+        const platform::WindowHandle handle = finder.findWindow(QStringLiteral("Shell_TrayWnd")); // hidden ones too
+        QCOMPARE(handle, platform::WindowHandle(tray.id()));
+        finder.showWindow(handle, platform::ShowCommand::Show);
+        QVERIFY(tray.isMapped());
+        finder.showWindow(handle, platform::ShowCommand::Hide);
+        QVERIFY(!tray.isMapped());
+        finder.showWindow(0, platform::ShowCommand::Show); // not found: nothing
+        finder.showWindow(0, platform::ShowCommand::Hide);
+    }
+
+    // Each row: which desktop windows exist. From the designed (maximized) state, the first press
+    // enters the working layout; the second the full-screen one; the third the working one again.
+    void toggleAlternatesTheLayoutsAndTheTaskbar_data()
+    {
+        QTest::addColumn<bool>("screenClass");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("start");
+        QTest::newRow("no screenClass") << false << true << true;
+        QTest::newRow("screenClass") << true << true << true;
+        QTest::newRow("screenClass, no Shell_TrayWnd") << true << false << true;
+        QTest::newRow("screenClass, no Start button") << true << true << false;
+        QTest::newRow("screenClass only") << true << false << false;
+    }
+    void toggleAlternatesTheLayoutsAndTheTaskbar()
+    {
+        QFETCH(bool, screenClass);
+        QFETCH(bool, tray);
+        QFETCH(bool, start);
+        std::optional<FakeWindow> screen, trayWindow, startWindow;
+        if (screenClass)
+            screen.emplace("screenClass");
+        if (tray)
+            trayWindow.emplace("Shell_TrayWnd", QStringLiteral("taskbar"), FakeWindow::NetWmName, false);
+        if (start)
+            startWindow.emplace("Button", QStringLiteral("Start"), FakeWindow::WmName, false);
+        const FakeWindow otherButton("Button", QStringLiteral("Other"));
+        const auto taskbarMapped = [&](bool expected) {
+            return (!trayWindow || trayWindow->isMapped() == expected) && (!startWindow || startWindow->isMapped() == expected);
+        };
+
+        ClientFixture c;
+        Tana &ana = c.ana;
+        QVERIFY(maximized(ana));
+
+        ana.kucult->click(); // the start-up's toggle: shows the hidden taskbar
+        QVERIFY(!maximized(ana));
+        QVERIFY(taskbarMapped(true));
+        QCOMPARE(ana.geometry(), workArea()); // no window manager, no frame
+        QCOMPARE(ana.minimumSize(), ana.maximumSize());
+
+        ana.kucult->click();
+        QVERIFY(maximized(ana));
+        QVERIFY(taskbarMapped(!screenClass));
+        QCOMPARE(ana.geometry(), workArea());
+        QCOMPARE(ana.minimumSize(), ana.maximumSize());
+
+        // Both show calls are made every time: whatever hid the windows, they are shown again.
+        if (trayWindow)
+            trayWindow->unmap();
+        if (startWindow)
+            startWindow->unmap();
+        ana.kucult->click();
+        QVERIFY(!maximized(ana));
+        QVERIFY(taskbarMapped(true));
+        QCOMPARE(ana.geometry(), workArea());
+
+        QVERIFY(otherButton.isMapped());
+        QCOMPARE(ana.kucult->text(), QStringLiteral("Tam Ekran"));
+    }
+
+    void closingInTheFullScreenLayoutLeavesTheTaskbarHidden_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("close box") << 0;
+        QTest::newRow("ÇIKIŞ") << 1;
+        QTest::newRow("countdown") << 2;
+    }
+    void closingInTheFullScreenLayoutLeavesTheTaskbarHidden()
+    {
+        QFETCH(int, way);
+        const FakeWindow screen("screenClass");
+        const FakeWindow tray("Shell_TrayWnd");
+        const FakeWindow start("Button", QStringLiteral("Start"));
+        {
+            ClientFixture c;
+            c.ana.Timer2->stop();
+            c.ana.kucult->click();
+            c.ana.kucult->click();
+            QVERIFY(maximized(c.ana));
+            QVERIFY(!tray.isMapped() && !start.isMapped());
+            QSignalSpy closed(&c.ana, &Tana::closed);
+            if (way == 0)
+                c.ana.close();
+            else if (way == 1)
+                c.ana.cxButton5->click();
+            else {
+                c.ana.kalansure = 0;
+                c.ana.Timer2Timer();
+            }
+            QCOMPARE(closed.size(), 1);
+        } // and the windows are destroyed
+        QTest::qWait(100);
+        QVERIFY(!tray.isMapped() && !start.isMapped());
+    }
+
+    // Under a window manager the frame covers the work area in both layouts, and the window manager
+    // offers the user neither resizing nor maximizing: the size limits are equal throughout.
+    void layoutsUnderAWindowManager()
+    {
+        if (x_windows::windowManagerRunning())
+            QSKIP("another window manager runs on this display");
+        WindowManager openbox;
+        QVERIFY(openbox.managesNewWindows());
+
+        // A resizable window for comparison: the window manager does offer it resizing.
+        QWidget resizable;
+        resizable.resize(300, 200);
+        resizable.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&resizable));
+        QTRY_VERIFY_WITH_TIMEOUT(x_windows::atomNames(resizable.winId(), "_NET_WM_ALLOWED_ACTIONS")
+                                     .contains(QStringLiteral("_NET_WM_ACTION_RESIZE")), 5000);
+        resizable.hide();
+
+        const auto notResizableOnTheWorkArea = [](Tana &ana) {
+            const QStringList actions = x_windows::atomNames(ana.winId(), "_NET_WM_ALLOWED_ACTIONS");
+            const x_windows::SizeLimits limits = x_windows::sizeLimits(ana.winId());
+            return ana.frameGeometry() == workArea() && ana.frameGeometry() != ana.geometry()
+                   && actions.contains(QStringLiteral("_NET_WM_ACTION_MOVE"))
+                   && !actions.contains(QStringLiteral("_NET_WM_ACTION_RESIZE"))
+                   && !actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"))
+                   && !actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT"))
+                   && limits.minimum.isValid() && limits.minimum == limits.maximum
+                   && limits.minimum == ana.size();
+        };
+
+        // The taskbar windows are inside the window manager's frames now.
+        const FakeWindow screen("screenClass");
+        const FakeWindow tray("Shell_TrayWnd");
+        const FakeWindow start("Button", QStringLiteral("Start"));
+        QTRY_VERIFY_WITH_TIMEOUT(x_windows::isFramed(tray.id()) && x_windows::isFramed(start.id()), 5000);
+
+        MessageBoxRecorder boxes; // the start-up's settings load fails here: no toggle at start
+        ClientFixture c;
+        Tana &ana = c.ana;
+        ana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ana));
+        QVERIFY(!boxes.boxes().empty());
+        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
+        QVERIFY(maximized(ana));
+
+        QTest::mouseClick(ana.kucult, Qt::LeftButton);
+        QVERIFY(!maximized(ana));
+        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
+
+        QTest::mouseClick(ana.kucult, Qt::LeftButton);
+        QVERIFY(maximized(ana));
+        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
+        QVERIFY(!tray.isMapped() && !start.isMapped());
+        // The state stays the one the toggle set, whatever the window manager writes meanwhile.
+        QTest::qWait(500);
+        QVERIFY(maximized(ana));
+
+        QTest::mouseClick(ana.kucult, Qt::LeftButton);
+        QVERIFY(!maximized(ana));
+        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tray.isMapped() && start.isMapped(), 5000);
+        ana.hide();
+    }
+
+    // The executable as a user runs it: enter the full-screen layout with a "screenClass" window
+    // present, close it by ÇIKIŞ, and the taskbar stays hidden after the process has ended.
+    void executableLeavesAHiddenTaskbarHiddenAtItsEnd()
+    {
+        const QString configHost = platform::Endpoints::ofBuild().configHost;
+        if (!configHost.startsWith(QStringLiteral("127.0.0.1:")))
+            QSKIP("the executable's configuration host is not on loopback (configure it with "
+                  "-DTELVORIX_CONFIG_HOST=127.0.0.1:<port>): its start-up would leave this machine");
+        ConfigHost files(configHost.section(QLatin1Char(':'), 1).toUShort());
+
+        TempWorkingDir dir;
+        dir.putAllSettingsFiles();
+        dir.put(QStringLiteral("bin/pbx.dat"), "4");
+        dir.put(QStringLiteral("bin/oto.dat"), "1");
+
+        const FakeWindow screen("screenClass");
+        // Left hidden, as by an earlier run in the full-screen layout.
+        const FakeWindow tray("Shell_TrayWnd", {}, FakeWindow::NetWmName, false);
+        const FakeWindow start("Button", QStringLiteral("Start"), FakeWindow::NetWmName, false);
+
+        QProcess client;
+        client.setWorkingDirectory(dir.path());
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.setStandardOutputFile(QProcess::nullDevice());
+        client.start(QStringLiteral(TELVORIX_EXECUTABLE), {});
+        QVERIFY(client.waitForStarted(10000));
+        const auto cleanup = qScopeGuard([&client] {
+            if (client.state() != QProcess::NotRunning) {
+                client.kill();
+                client.waitForFinished(5000);
+            }
+        });
+
+        // The settings load runs while the main window is being shown, before it appears; a failure
+        // shows its error box first.
+        QTRY_VERIFY_WITH_TIMEOUT(shownWindow(true) || shownWindow(false), 30000);
+        const bool loadFailed = !shownWindow(true).has_value();
+        if (loadFailed) {
+            const x_windows::ClientWindow box = *shownWindow(false);
+            qInfo("the start-up's settings load failed: its error box is dismissed");
+            QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box.id)}));
+            QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+            QTRY_VERIFY_WITH_TIMEOUT(shownWindow(true).has_value(), 10000);
+        }
+        const x_windows::ClientWindow main = *shownWindow(true);
+        QCOMPARE(main.geometry, workArea());
+        const auto press = [&](int x, int y) {
+            return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main.id),
+                            QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+        };
+        const QPoint tamEkran(main.geometry.width() - 333 + 218 + 55, 4 + 18);
+        const QPoint cikis(409 + 31, 4 + 40);
+
+        if (loadFailed) {
+            // No toggle at start: maximized, the taskbar left as it was; the first press goes to the
+            // working layout and shows it.
+            QTest::qWait(300);
+            QVERIFY(!tray.isMapped() && !start.isMapped());
+            QVERIFY(press(tamEkran.x(), tamEkran.y()));
+        }
+        // The working layout: the taskbar shown again.
+        QTRY_VERIFY_WITH_TIMEOUT(tray.isMapped() && start.isMapped(), 10000);
+
+        QVERIFY(press(tamEkran.x(), tamEkran.y()));
+        QTRY_VERIFY_WITH_TIMEOUT(!tray.isMapped() && !start.isMapped(), 10000);
+
+        QVERIFY(press(cikis.x(), cikis.y()));
+        QVERIFY(client.waitForFinished(20000));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
+        QVERIFY(!tray.isMapped() && !start.isMapped());
+    }
+};
+
+TELVORIX_TEST_MAIN(TestFullScreen)
+#include "tst_full_screen.moc"

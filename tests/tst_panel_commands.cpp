@@ -1,0 +1,343 @@
+// The panel commands as a user meets them: GÖRÜŞMELER, the corporate login and BİZE ULAŞIN reach
+// the right place through the right proxy (or none), and a failed navigation shows the busy message.
+#include "platform/browser.h"
+#include "platform/failure.h"
+#include "support/client_fixture.h"
+#include "support/mapped_hosts.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_working_dir.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace {
+
+const QString busy = QStringLiteral("Şu An sunucular dolu , lütfen bir süre sonra tekrar deneyiniz.");
+
+// The client with its countdown held still, in a working directory of its own.
+struct Client {
+    explicit Client(TempWorkingDir::Bin bin = TempWorkingDir::WithBin) : dir(bin) { c.ana.Timer2->stop(); }
+    TempWorkingDir dir;
+    ClientFixture c;
+    MessageBoxRecorder boxes;
+    QSignalSpy finished{c.ana.wb->view(), &QWebEngineView::loadFinished};
+
+    void manual(const QString &address, const QString &port)
+    {
+        c.ayar.oto->setChecked(false);
+        c.ayar.server->setText(address);
+        c.ayar.prport->setText(port);
+    }
+    void automatic(const QString &address, const QString &port)
+    {
+        c.ayar.oto->setChecked(true);
+        c.ayar.autoserver->setText(address);
+        c.ayar.autoprport->setText(port);
+    }
+    bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
+};
+
+bool sameProxy(const QNetworkProxy &a, const QNetworkProxy &b)
+{
+    return a.type() == b.type() && a.hostName() == b.hostName() && a.port() == b.port();
+}
+
+} // namespace
+
+class TestPanelCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit TestPanelCommands(const MappedHosts &hosts) : m_hosts(hosts)
+    {
+        upstream.setDefaultReply(LoopbackServer::Reply::ok("<html><body>upstream</body></html>", "text/html"));
+        upstream.setReply("/missing", LoopbackServer::Reply::error(404, "Not Found"));
+        upstream.setReply("/reset", LoopbackServer::Reply::of(LoopbackServer::Reply::Reset));
+        www().setDefaultReply(LoopbackServer::Reply::ok("<html><body>www</body></html>", "text/html"));
+        m_hosts["intranet"].setDefaultReply(LoopbackServer::Reply::ok("<html><body>intranet</body></html>", "text/html"));
+    }
+
+private:
+    const MappedHosts &m_hosts;
+    LoopbackServer upstream;
+    Tinyproxy proxy{upstream.port()};
+    LoopbackServer &www() const { return m_hosts["www.telvorix.test"]; }
+    // Reached only by a connection that should have gone through the proxy.
+    LoopbackServer &panelDirect() const { return m_hosts["panel4.telvorix.test"]; }
+    QString proxyPort() const { return QString::number(proxy.port()); }
+    bool proxySaw(const QByteArray &line) const { return proxy.requestLines().contains(line + " HTTP/1.1"); }
+    // Requests at the proxy that name `part`, a late favicon of an earlier page aside.
+    qsizetype proxyRequestsFor(const QByteArray &part) const
+    {
+        const QList<QByteArray> lines = proxy.requestLines();
+        return std::count_if(lines.begin(), lines.end(), [&](const QByteArray &l) { return l.contains(part) && !l.contains("favicon"); });
+    }
+
+private slots:
+    void init()
+    {
+        upstream.clearRequests();
+        www().clearRequests();
+        m_hosts["intranet"].clearRequests();
+    }
+
+    void proxySelection_data()
+    {
+        QTest::addColumn<bool>("oto");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("portText");
+        QTest::addColumn<QString>("storedAddress");
+        QTest::addColumn<int>("storedPort");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("engine"); // host:port in force afterwards
+        QTest::newRow("automatic") << true << "10.1.2.3" << "3128" << "10.1.2.3" << 3128 << "" << "10.1.2.3:3128";
+        QTest::newRow("automatic, nothing retrieved") << true << "0.0.0.0" << "0000" << "0.0.0.0" << 0 << "" << "127.0.0.1:0";
+        QTest::newRow("manual, blanks around") << false << " 10.1.2.3 " << " 8080 " << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
+        QTest::newRow("manual, hexadecimal") << false << "10.1.2.3" << "$1F90" << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
+        QTest::newRow("manual, zero padded") << false << "10.1.2.3" << "08080" << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
+        QTest::newRow("manual, empty address") << false << "" << "8888" << "" << 8888 << "" << "127.0.0.1:0";
+        QTest::newRow("manual, blank inside the port") << false << "10.1.2.3" << "80 80" << "10.1.2.3" << 4321
+                                                       << "'80 80' is not a valid integer value." << "10.9.9.9:4321";
+        QTest::newRow("manual, empty port") << false << "10.1.2.3" << "" << "10.1.2.3" << 4321
+                                            << "'' is not a valid integer value." << "10.9.9.9:4321";
+        QTest::newRow("automatic, letters") << true << "10.1.2.3" << "abc" << "10.1.2.3" << 4321
+                                            << "'abc' is not a valid integer value." << "10.9.9.9:4321";
+    }
+    void proxySelection()
+    {
+        QFETCH(bool, oto);
+        QFETCH(QString, address);
+        QFETCH(QString, portText);
+        QFETCH(QString, storedAddress);
+        QFETCH(int, storedPort);
+        QFETCH(QString, error);
+        QFETCH(QString, engine);
+        Client client;
+        platform::EmbeddedBrowser &wb = *client.c.ana.wb;
+        wb.ProxySettings.Address = QStringLiteral("10.9.9.9");
+        wb.ProxySettings.Port = 4321;
+        wb.ProxySettings.AutoLoadProxy = false;
+        wb.applyProxy();
+        oto ? client.automatic(address, portText) : client.manual(address, portText);
+        platform::guarded([&] { client.c.ana.proxyayar.click(); });
+        QCOMPARE(wb.ProxySettings.Address, storedAddress);
+        QCOMPARE(wb.ProxySettings.Port, storedPort);
+        QVERIFY(wb.ProxySettings.AutoLoadProxy);
+        QCOMPARE(client.boxes.texts(), error.isEmpty() ? QStringList() : QStringList(error));
+        const QStringList hostPort = engine.split(QLatin1Char(':'));
+        const QNetworkProxy expected(QNetworkProxy::HttpProxy, hostPort[0], hostPort[1].toUShort());
+        QTRY_VERIFY_WITH_TIMEOUT(sameProxy(QNetworkProxy::applicationProxy(), expected), 5000);
+    }
+
+    void gorusOpensThePanelThroughTheChosenProxy_data()
+    {
+        QTest::addColumn<bool>("oto");
+        QTest::newRow("automatic") << true;
+        QTest::newRow("manual") << false;
+    }
+    void gorusOpensThePanelThroughTheChosenProxy()
+    {
+        QFETCH(bool, oto);
+        Client client;
+        Tana &ana = client.c.ana;
+        oto ? client.automatic(QStringLiteral("127.0.0.1"), proxyPort())
+            : client.manual(QStringLiteral(" 127.0.0.1 "), proxyPort());
+        client.c.ayar.pbx->setText(QStringLiteral("4"));
+        ana.kalansure = 5;
+        ana.gorus->click();
+        QCOMPARE(ana.kalansure, qint16(900));
+        QCOMPARE(ana.PANELURL->text(), QStringLiteral("https://panel4.telvorix.test/dahili"));
+        QTRY_VERIFY_WITH_TIMEOUT(proxySaw("CONNECT panel4.telvorix.test:443"), 10000);
+        // The upstream is no TLS server: the panel fails to open and the busy message follows, once.
+        QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
+        QTest::qWait(300);
+        QCOMPARE(client.boxes.texts(), QStringList(busy));
+        QCOMPARE(panelDirect().connectionsAccepted(), 0);
+    }
+
+    void gorusWithAnUnconvertiblePortOpensNothing()
+    {
+        Client client;
+        Tana &ana = client.c.ana;
+        client.manual(QStringLiteral("127.0.0.1"), QStringLiteral("88x"));
+        client.c.ayar.pbx->setText(QStringLiteral("4"));
+        const qsizetype before = proxyRequestsFor("panel4");
+        ana.gorus->click();
+        QCOMPARE(client.boxes.texts(), QStringList(QStringLiteral("'88x' is not a valid integer value.")));
+        QCOMPARE(ana.kalansure, qint16(900));
+        QCOMPARE(ana.PANELURL->text(), QStringLiteral("https://panel4.telvorix.test/dahili"));
+        QTest::qWait(500);
+        QCOMPARE(proxyRequestsFor("panel4"), before);
+        QVERIFY(ana.wb->url().isEmpty());
+    }
+
+    void corporateLoginOpensTheTypedAddress()
+    {
+        Client client;
+        Tana &ana = client.c.ana;
+        client.manual(QStringLiteral("127.0.0.1"), proxyPort());
+        ana.kurumsalbox->setText(QStringLiteral("  corp.telvorix.test/giriş \t"));
+        ana.kurumsalbtn->click();
+        QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("corp.telvorix.test/giri\xFE"));
+        QCOMPARE(ana.kalansure, qint16(1800));
+        QCOMPARE(ana.PANELURL->text(), QStringLiteral("corp.telvorix.test/giriş"));
+        QTRY_VERIFY_WITH_TIMEOUT(proxySaw("GET http://corp.telvorix.test/giri%C5%9F"), 10000);
+        QVERIFY(client.waitForLoads(1));
+        QVERIFY(client.boxes.texts().isEmpty());
+    }
+
+    void corporateLoginRefusals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("withBin");
+        QTest::addColumn<QString>("message"); // the start of the box's text
+        QTest::newRow("empty") << "" << true << "Kurumsal sunucu adresi giriniz!";
+        QTest::newRow("blanks only") << "  \t " << true << "Kurumsal sunucu adresi giriniz!";
+        QTest::newRow("no bin folder") << "corp.telvorix.test" << false << "Cannot create file \"";
+    }
+    void corporateLoginRefusals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, withBin);
+        QFETCH(QString, message);
+        Client client(withBin ? TempWorkingDir::WithBin : TempWorkingDir::WithoutBin);
+        Tana &ana = client.c.ana;
+        client.manual(QStringLiteral("127.0.0.1"), proxyPort());
+        ana.PANELURL->setText(QStringLiteral("https://santral4.telvorix.test/dahili"));
+        ana.kalansure = 77;
+        QTRY_VERIFY_WITH_TIMEOUT(QNetworkProxy::applicationProxy().port() == 9, 5000); // the load-time apply
+        const qsizetype before = proxyRequestsFor("corp.telvorix.test");
+        ana.kurumsalbox->setText(typed);
+        ana.kurumsalbtn->click();
+        QCOMPARE(client.boxes.boxes().size(), std::size_t(1));
+        QVERIFY2(client.boxes.texts().constFirst().startsWith(message), qPrintable(client.boxes.texts().constFirst()));
+        if (!withBin)
+            QVERIFY(client.boxes.texts().constFirst().contains(client.dir.file(QStringLiteral("bin/kurumsal.dat"))));
+        QVERIFY(!client.dir.exists(QStringLiteral("bin/kurumsal.dat")));
+        QCOMPARE(ana.kalansure, qint16(77));
+        QCOMPARE(ana.PANELURL->text(), QStringLiteral("https://santral4.telvorix.test/dahili"));
+        QCOMPARE(ana.wb->ProxySettings.Port, 9);
+        QTest::qWait(300);
+        QCOMPARE(QNetworkProxy::applicationProxy().port(), quint16(9));
+        QCOMPARE(proxyRequestsFor("corp.telvorix.test"), before);
+        QVERIFY(ana.wb->url().isEmpty());
+    }
+
+    void corporateDotlessNameGoesDirect()
+    {
+        Client client;
+        client.manual(QStringLiteral("127.0.0.1"), proxyPort());
+        client.c.ana.kurumsalbox->setText(QStringLiteral("intranet"));
+        client.c.ana.kurumsalbtn->click();
+        QVERIFY(waitUntil([&] { return m_hosts["intranet"].requests().size() >= 1; }, 10000));
+        QCOMPARE(m_hosts["intranet"].requests().front().head.left(14), QByteArray("GET / HTTP/1.1"));
+        QVERIFY(client.waitForLoads(1));
+        QCOMPARE(proxyRequestsFor("intranet"), 0);
+    }
+
+    void contactOpensTheWebSiteWithoutTheProxy()
+    {
+        Client client;
+        Tana &ana = client.c.ana;
+        client.manual(QStringLiteral("127.0.0.1"), proxyPort());
+        ana.proxyayar.click();
+        ana.PANELURL->setText(QStringLiteral("https://panel4.telvorix.test/dahili"));
+        ana.kalansure = 321;
+        ana.cxButton3->click();
+        QCOMPARE(ana.wb->ProxySettings.Address, QString());
+        QCOMPARE(ana.wb->ProxySettings.Port, 0);
+        QVERIFY(!ana.wb->ProxySettings.AutoLoadProxy);
+        QVERIFY(waitUntil([&] { return www().requests().size() >= 1; }, 10000));
+        QCOMPARE(www().requests().front().target, QByteArray("/"));
+        QCOMPARE(www().requests().front().host, QByteArray("www.telvorix.test"));
+        QVERIFY(client.waitForLoads(1));
+        QCOMPARE(proxyRequestsFor("www.telvorix.test"), 0);
+        QCOMPARE(ana.kalansure, qint16(321));
+        QCOMPARE(ana.PANELURL->text(), QStringLiteral("https://panel4.telvorix.test/dahili"));
+        QVERIFY(client.boxes.texts().isEmpty());
+
+        // GÖRÜŞMELER afterwards puts the connection server back before it navigates.
+        client.c.ayar.pbx->setText(QStringLiteral("4"));
+        ana.gorus->click();
+        QTRY_VERIFY_WITH_TIMEOUT(proxySaw("CONNECT panel4.telvorix.test:443"), 10000);
+        QCOMPARE(panelDirect().connectionsAccepted(), 0);
+    }
+
+    void busyMessageForEveryFailedNavigation_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("refusingProxy");
+        QTest::newRow("proxy refuses the connection") << "corp.telvorix.test/" << true;
+        QTest::newRow("proxy error") << "corp.telvorix.test/reset" << false;
+        QTest::newRow("error status") << "corp.telvorix.test/missing" << false;
+    }
+    void busyMessageForEveryFailedNavigation()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, refusingProxy);
+        Client client;
+        client.manual(QStringLiteral("127.0.0.1"),
+                      refusingProxy ? QString::number(freeLoopbackPort()) : proxyPort());
+        client.c.ana.kurumsalbox->setText(address);
+        client.c.ana.kurumsalbtn->click();
+        QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
+        QTest::qWait(300);
+        QCOMPARE(client.boxes.texts(), QStringList(busy));
+    }
+
+    void linksInsideThePanelRaiseItToo()
+    {
+        Client client;
+        client.manual(QStringLiteral("127.0.0.1"), proxyPort());
+        client.c.ana.kurumsalbox->setText(QStringLiteral("corp.telvorix.test/start"));
+        client.c.ana.kurumsalbtn->click();
+        QVERIFY(client.waitForLoads(1));
+        QVERIFY(client.boxes.texts().isEmpty());
+        client.c.ana.wb->view()->page()->runJavaScript(QStringLiteral("location.href = 'http://corp.telvorix.test/missing'"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
+        QVERIFY(proxySaw("GET http://corp.telvorix.test/missing"));
+    }
+
+    // GÖRÜŞMELER and BİZE ULAŞIN pressed one right after the other: the panel only ever through the
+    // proxy, the web site only direct; the replaced panel load raises no busy message.
+    void twoCommandsInQuickSuccession()
+    {
+        Client client;
+        Tana &ana = client.c.ana;
+        client.manual(QStringLiteral("127.0.0.1"), proxyPort());
+        client.c.ayar.pbx->setText(QStringLiteral("4"));
+        ana.gorus->click();
+        ana.cxButton3->click();
+        QVERIFY(waitUntil([&] { return www().requests().size() >= 1; }, 10000));
+        QCOMPARE(www().requests().front().target, QByteArray("/"));
+        QTRY_COMPARE_WITH_TIMEOUT(ana.wb->url(), QUrl(QStringLiteral("http://www.telvorix.test/")), 10000);
+        QCOMPARE(proxyRequestsFor("www.telvorix.test"), 0);
+        QCOMPARE(panelDirect().connectionsAccepted(), 0);
+        QTest::qWait(300);
+        QVERIFY(client.boxes.texts().isEmpty());
+
+        // And the other way round.
+        www().clearRequests();
+        ana.cxButton3->click();
+        ana.gorus->click();
+        QTRY_VERIFY_WITH_TIMEOUT(proxySaw("CONNECT panel4.telvorix.test:443"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
+        QCOMPARE(proxyRequestsFor("www.telvorix.test"), 0);
+        QCOMPARE(panelDirect().connectionsAccepted(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    const MappedHosts hosts({"www.telvorix.test", "panel4.telvorix.test", "intranet"});
+    return runWebTest<TestPanelCommands>(argc, argv, hosts);
+}
+
+#include "tst_panel_commands.moc"

@@ -1,0 +1,256 @@
+// The proxy apply of the embedded browser: the proxy text and what it puts in force, against real
+// tinyproxy instances, a direct loopback server and the engine's own bypass of dotless names.
+#include "platform/browser.h"
+#include "platform/failure.h"
+#include "platform/proxy_take_up.h"
+#include "platform/proxy_text.h"
+#include "support/mapped_hosts.h"
+
+#include <QNetworkProxy>
+
+#include <algorithm>
+#include <QSignalSpy>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+
+namespace {
+
+// A browser of its own with its failures recorded.
+struct Browser {
+    platform::EmbeddedBrowser wb;
+    QSignalSpy errors{&wb, &platform::EmbeddedBrowser::navigateError};
+    QSignalSpy finished{wb.view(), &QWebEngineView::loadFinished};
+
+    void apply(const QString &address, qint32 port)
+    {
+        wb.ProxySettings.Address = address;
+        wb.ProxySettings.Port = port;
+        wb.applyProxy();
+    }
+    bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
+};
+
+} // namespace
+
+class TestProxy : public QObject {
+    Q_OBJECT
+public:
+    explicit TestProxy(const MappedHosts &hosts) : m_hosts(hosts)
+    {
+        upstream.setDefaultReply(LoopbackServer::Reply::ok("<html><body>upstream</body></html>", "text/html"));
+        www().setDefaultReply(LoopbackServer::Reply::ok("<html><body>www</body></html>", "text/html"));
+        m_hosts["intranet"].setDefaultReply(LoopbackServer::Reply::ok("<html><body>intranet</body></html>", "text/html"));
+    }
+
+private:
+    const MappedHosts &m_hosts;
+    LoopbackServer upstream;
+    Tinyproxy proxy{upstream.port()};
+    LoopbackServer &www() const { return m_hosts["www.telvorix.test"]; }
+    void clearAll()
+    {
+        upstream.clearRequests();
+        www().clearRequests();
+        m_hosts["intranet"].clearRequests();
+    }
+
+private slots:
+    void proxyTextAndWhatItPutsInForce_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("enginePort");
+        const int http = QNetworkProxy::HttpProxy;
+        QTest::newRow("address and port") << "10.1.2.3" << 3128 << "10.1.2.3:3128" << http << "10.1.2.3" << 3128;
+        QTest::newRow("host name") << "baglanti.telvorix.test" << 8888 << "baglanti.telvorix.test:8888" << http << "baglanti.telvorix.test" << 8888;
+        QTest::newRow("cleared: no proxy") << "" << 0 << ":0" << int(QNetworkProxy::NoProxy) << "" << 0;
+        QTest::newRow("empty address") << "" << 8888 << ":8888" << http << "127.0.0.1" << 0;
+        QTest::newRow("nothing retrieved") << "0.0.0.0" << 0 << "0.0.0.0:0" << http << "127.0.0.1" << 0;
+        QTest::newRow("negative port") << "10.1.2.3" << -8080 << "10.1.2.3:-8080" << http << "127.0.0.1" << 0;
+        QTest::newRow("port past 16 bits") << "10.1.2.3" << 70000 << "10.1.2.3:70000" << http << "127.0.0.1" << 0;
+        QTest::newRow("address with its port") << "10.1.2.3:8080" << 8888 << "10.1.2.3:8080:8888" << http << "127.0.0.1" << 0;
+        QTest::newRow("blank inside") << "baglanti telvorix" << 8888 << "baglanti telvorix:8888" << http << "127.0.0.1" << 0;
+        QTest::newRow("Turkish host") << "bağlantı.telvorix.test" << 8888 << "bağlantı.telvorix.test:8888" << http << "xn--balant-45a2m.telvorix.test" << 8888;
+    }
+    void proxyTextAndWhatItPutsInForce()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        QFETCH(QString, host);
+        QFETCH(int, enginePort);
+        QCOMPARE(platform::proxyText(address, port), text);
+        const QNetworkProxy proxy = platform::networkProxyFor(address, port);
+        QCOMPARE(int(proxy.type()), type);
+        QCOMPARE(proxy.hostName(), host);
+        QCOMPARE(int(proxy.port()), enginePort);
+    }
+
+    void applyIsTakenUpByTheNextNavigation()
+    {
+        clearAll();
+        Browser b;
+        b.apply(QStringLiteral("127.0.0.1"), proxy.port());
+        b.wb.navigate(QStringLiteral("http://www.telvorix.test/through"));
+        QVERIFY(b.waitForLoads(1));
+        QVERIFY(proxy.requestLines().contains("GET http://www.telvorix.test/through HTTP/1.1"));
+        QCOMPARE(upstream.requests().front().target, QByteArray("http://www.telvorix.test:80/through"));
+        QVERIFY(www().requests().empty());
+        QCOMPARE(b.errors.count(), 0);
+        QCOMPARE(b.wb.url(), QUrl(QStringLiteral("http://www.telvorix.test/through")));
+    }
+
+    void clearedSettingsGoDirect()
+    {
+        clearAll();
+        Browser b;
+        b.apply(QStringLiteral("127.0.0.1"), proxy.port());
+        b.apply(QString(), 0);
+        b.wb.navigate(QStringLiteral("http://www.telvorix.test/"));
+        QVERIFY(b.waitForLoads(1));
+        QVERIFY(waitUntil([&] { return www().requests().size() >= 1; }, 5000));
+        QCOMPARE(www().requests().front().host, QByteArray("www.telvorix.test"));
+        QCOMPARE(www().requests().front().target, QByteArray("/"));
+        QVERIFY(!proxy.requestLines().contains("GET http://www.telvorix.test/ HTTP/1.1"));
+        QCOMPARE(b.errors.count(), 0);
+    }
+
+    // Every other empty host and every port outside 1-65535 fails the navigation: nothing goes
+    // direct, nothing reaches the port a 16-bit wrap would give, and the process lives on.
+    void unusableProxyTextsFailTheNavigation_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<qint64>("portOffset"); // added to the running proxy's port
+        QTest::newRow("empty address") << QString() << qint64(0);
+        QTest::newRow("wraps up to the proxy") << QStringLiteral("127.0.0.1") << qint64(65536);
+        QTest::newRow("wraps down to the proxy") << QStringLiteral("127.0.0.1") << qint64(-65536);
+        QTest::newRow("port 0") << QStringLiteral("127.0.0.1") << -qint64(proxy.port());
+        QTest::newRow("address with its port") << QStringLiteral("127.0.0.1:%1").arg(proxy.port()) << qint64(0);
+    }
+    void unusableProxyTextsFailTheNavigation()
+    {
+        QFETCH(QString, address);
+        QFETCH(qint64, portOffset);
+        clearAll();
+        Browser b;
+        b.apply(address, qint32(proxy.port() + portOffset));
+        b.wb.navigate(QStringLiteral("http://www.telvorix.test/never"));
+        QVERIFY(b.waitForLoads(1));
+        QCOMPARE(b.finished.first().first().toBool(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(b.errors.count(), 1, 5000);
+        QVERIFY(!proxy.log().contains("/never"));
+        QVERIFY(www().requests().empty());
+        const auto requests = upstream.requests();
+        QVERIFY(std::none_of(requests.begin(), requests.end(), [](const auto &r) { return r.target.contains("/never"); }));
+    }
+
+    void dotlessNamesGoDirectPastTheProxy()
+    {
+        clearAll();
+        Browser b;
+        b.apply(QStringLiteral("127.0.0.1"), proxy.port());
+        b.wb.navigate(QStringLiteral("http://intranet/giris"));
+        QVERIFY(b.waitForLoads(1));
+        QVERIFY(waitUntil([&] { return m_hosts["intranet"].requests().size() >= 1; }, 5000));
+        QCOMPARE(m_hosts["intranet"].requests().front().target, QByteArray("/giris"));
+        QVERIFY(!proxy.log().contains("intranet"));
+    }
+
+    // Failures of the main frame are reported, each once, after the engine's report has returned.
+    void navigateErrorComesFromTheEventLoop_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<int>("status");
+        QTest::newRow("error status") << QByteArray("/missing") << int(LoopbackServer::Reply::Normal) << 404;
+        QTest::newRow("connection reset") << QByteArray("/reset") << int(LoopbackServer::Reply::Reset) << -101;
+    }
+    void navigateErrorComesFromTheEventLoop()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(int, reply);
+        QFETCH(int, status);
+        clearAll();
+        www().setReply("/missing", LoopbackServer::Reply::error(404, "Not Found"));
+        www().setReply("/reset", LoopbackServer::Reply::of(LoopbackServer::Reply::Reset));
+        Browser b;
+        b.apply(QString(), 0);
+        QStringList order;
+        connect(b.wb.view()->page(), &QWebEnginePage::loadingChanged, &b.wb, [&](const QWebEngineLoadingInfo &info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                order << QStringLiteral("engine");
+        });
+        connect(&b.wb, &platform::EmbeddedBrowser::navigateError, &b.wb, [&] { order << QStringLiteral("navigateError"); });
+        b.wb.navigate(QString::fromLatin1("http://www.telvorix.test" + path));
+        QTRY_COMPARE_WITH_TIMEOUT(b.errors.count(), 1, 10000);
+        QCOMPARE(order, QStringList({QStringLiteral("engine"), QStringLiteral("navigateError")}));
+        QCOMPARE(b.errors.first().at(0).toUrl(), QUrl(QString::fromLatin1("http://www.telvorix.test" + path)));
+        QCOMPARE(b.errors.first().at(1).toInt(), status);
+        QTest::qWait(300);
+        QCOMPARE(b.errors.count(), 1);
+        Q_UNUSED(reply);
+    }
+
+    void subFrameFailuresAreNotReported()
+    {
+        clearAll();
+        www().setReply("/frames", LoopbackServer::Reply::ok(
+                                      "<html><body><iframe src='http://www.telvorix.test/gone'></iframe></body></html>", "text/html"));
+        www().setReply("/gone", LoopbackServer::Reply::error(404, "Not Found"));
+        Browser b;
+        b.apply(QString(), 0);
+        b.wb.navigate(QStringLiteral("http://www.telvorix.test/frames"));
+        QVERIFY(b.waitForLoads(1));
+        QVERIFY(waitUntil([&] { return www().requests().size() >= 2; }, 5000));
+        QTest::qWait(300);
+        QCOMPARE(b.errors.count(), 0);
+    }
+
+    void addressesAreCompletedOrRefused_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened"); // empty: refused
+        QTest::newRow("no scheme") << "www.telvorix.test/giris" << "http://www.telvorix.test/giris";
+        QTest::newRow("host and port") << "www.telvorix.test:8080" << "http://www.telvorix.test:8080";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("blanks inside") << "a b" << "";
+        QTest::newRow("scheme only") << "http://" << "";
+    }
+    void addressesAreCompletedOrRefused()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        if (opened.isEmpty()) {
+            try {
+                platform::navigationUrl(address);
+                QFAIL("accepted");
+            } catch (const platform::PlatformError &e) {
+                QCOMPARE(e.text(), QStringLiteral("Invalid address: ") + address);
+            }
+        } else {
+            QCOMPARE(platform::navigationUrl(address), QUrl(opened));
+        }
+    }
+
+    void exitResetClearsTheProxyAfterAnApply()
+    {
+        Browser b;
+        b.apply(QStringLiteral("127.0.0.1"), proxy.port());
+        QTRY_COMPARE_WITH_TIMEOUT(QNetworkProxy::applicationProxy().port(), proxy.port(), 5000);
+        QVERIFY(platform::ProxyTakeUp::instance().hasApplied());
+        platform::ProxyTakeUp::instance().exitReset();
+        QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    const MappedHosts hosts({"www.telvorix.test", "intranet"});
+    return runWebTest<TestProxy>(argc, argv, hosts);
+}
+
+#include "tst_proxy.moc"

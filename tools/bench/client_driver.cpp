@@ -1,0 +1,182 @@
+// The client's three windows built in the order of its entry (app/telvorix_musteri_paneli.cpp) and
+// driven by tools/bench/bench over stdin and stdout. Times are CLOCK_MONOTONIC in nanoseconds, the
+// clock the bench reads too, so both sides' events fall on one time line.
+//
+//   client_driver --steps     prints "step NAME T" at each step of the start-up (the settings load
+//                             and the proxy apply inside the show handler included) and quits once
+//                             the main window is exposed
+//   client_driver --commands  starts up the same way, prints "ready T", then for each line
+//                             "press HOST PORT" puts HOST and PORT where the settings load puts the
+//                             retrieved connection server and presses GÖRÜŞMELER; it prints "press T"
+//                             before, "returned T" after the handler, and the main view's load
+//                             events and the end of the proxy primer ("primerFinished T") as they come
+//
+// Message boxes are answered at once and printed as "box TEXT", so nothing waits for a user.
+#include "about/hakkinda_ekrani.h"
+#include "app/ana_ekran.h"
+#include "platform/application.h"
+#include "platform/browser.h"
+#include "platform/endpoints.h"
+#include "platform/message_box.h"
+#include "platform/proxy_take_up.h"
+#include "settings/ayarlar_ekrani.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+long long monotonicNs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+void say(const QByteArray &line)
+{
+    std::fprintf(stdout, "%s %lld\n", line.constData(), monotonicNs());
+    std::fflush(stdout);
+}
+
+void step(const char *name)
+{
+    say(QByteArray("step ") + name);
+}
+
+// Sees every event of the application; notes the main window's first expose and, in --steps,
+// quits there.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(const QWidget &window) : m_window(window) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && !m_seen && watched == m_window.windowHandle()
+            && m_window.windowHandle()->isExposed()) {
+            m_seen = true;
+            step("exposed");
+            if (m_quit)
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        }
+        return false;
+    }
+    const QWidget &m_window;
+    bool m_seen = false;
+    bool m_quit = true;
+};
+
+// Reads "press HOST PORT" lines from stdin and presses GÖRÜŞMELER for each.
+class Presser : public QObject {
+public:
+    Presser(Tana &ana, Tayar &ayar) : m_ana(ana), m_ayar(ayar), m_stdin(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        connect(&m_stdin, &QSocketNotifier::activated, this, [this] { readCommands(); });
+        QWebEngineView *view = m_ana.wb->view();
+        connect(view, &QWebEngineView::loadStarted, this, [] { say("loadStarted"); });
+        connect(view, &QWebEngineView::loadFinished, this,
+                [](bool ok) { say(ok ? "loadFinished ok" : "loadFinished failed"); });
+        connect(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp, this,
+                [] { say("primerFinished"); });
+    }
+
+private:
+    void readCommands()
+    {
+        char chunk[4096];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) {
+            m_stdin.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        m_pending.append(chunk, n);
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QList<QByteArray> words = m_pending.left(end).trimmed().split(' ');
+            m_pending.remove(0, end + 1);
+            if (words.size() == 3 && words[0] == "press")
+                press(QString::fromLatin1(words[1]), QString::fromLatin1(words[2]));
+            else if (words.value(0) == "quit")
+                QCoreApplication::quit();
+        }
+    }
+
+    void press(const QString &host, const QString &port)
+    {
+        // Where the settings load leaves the connection server it retrieved.
+        m_ayar.oto->setChecked(true);
+        m_ayar.autoserver->setText(host);
+        m_ayar.autoprport->setText(port);
+        say("press");
+        m_ana.gorus->click();
+        say("returned");
+    }
+
+    Tana &m_ana;
+    Tayar &m_ayar;
+    QSocketNotifier m_stdin;
+    QByteArray m_pending;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    step("main");
+    const bool commands = argc > 1 && QByteArray(argv[1]) == "--commands";
+    platform::setMessageBoxSeam([](QMessageBox &box) { say("box " + box.text().toUtf8().replace('\n', ' ')); });
+
+    platform::prepareProcess();
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::setApplicationTitle(QStringLiteral("Telvorix Müşteri Paneli"));
+    step("application");
+
+    const platform::Endpoints endpoints = platform::Endpoints::ofBuild();
+    Tana ana(endpoints);
+    step("Tana");
+    Tayar ayar(endpoints, ana.path);
+    step("Tayar");
+    Thakk hakk(endpoints, ayar);
+    step("Thakk");
+    ana.attach(ayar, hakk);
+
+    // The show handler's two operations, timed where they run.
+    ana.yukle = platform::HiddenButton([&ana] {
+        step("load");
+        ana.yukleClick();
+        step("loaded");
+    });
+    ana.proxyayar = platform::HiddenButton([&ana] {
+        step("apply");
+        ana.proxyayarClick();
+        step("applied");
+    });
+
+    ExposeWatch expose(ana);
+    expose.m_quit = !commands;
+    application.installEventFilter(&expose);
+    std::unique_ptr<Presser> presser;
+    QTimer::singleShot(0, &ana, [&] {
+        step("loop");
+        ana.show();
+        step("shown");
+        if (commands) {
+            presser = std::make_unique<Presser>(ana, ayar);
+            say("ready");
+        }
+    });
+    return QApplication::exec();
+}

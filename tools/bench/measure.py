@@ -1,0 +1,103 @@
+"""Readings the bench takes of processes, and the statistics it prints."""
+
+import os
+import statistics
+from array import array
+
+
+def process_tree(root):
+    """`root` and every process descended from it."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # The command name may hold blanks and parentheses; the fields after its last ")" do not.
+        ppid = int(stat[stat.rfind(")") + 2:].split()[1])
+        children.setdefault(ppid, []).append(int(entry))
+    tree, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        tree.append(pid)
+        todo.extend(children.get(pid, []))
+    return tree
+
+
+def _kind(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            args = f.read().split(b"\0")
+    except OSError:
+        return "?"
+    for a in args:
+        if a.startswith(b"--type="):
+            return a[7:].decode()
+    return os.path.basename(args[0].decode()) if args and args[0] else "?"
+
+
+def pss_tree_kib(root):
+    """Proportional set size (kB, from smaps_rollup) of each process of root's tree, and the sum."""
+    parts = []
+    for pid in process_tree(root):
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        parts.append((pid, _kind(pid), int(line.split()[1])))
+                        break
+        except OSError:
+            continue
+    return sum(p[2] for p in parts), parts
+
+
+def unique_tree_kib(root):
+    """Resident memory of root's tree with every physical page counted once, however many of the
+    tree's processes map it, and none of it divided with processes outside the tree (which PSS
+    does, so a machine running other engine programs lowers PSS). Needs root to read page frames;
+    None otherwise."""
+    frames = set()
+    page = os.sysconf("SC_PAGE_SIZE")
+    for pid in process_tree(root):
+        try:
+            ranges, current = [], None
+            with open(f"/proc/{pid}/smaps") as f:
+                for line in f:
+                    if line[0] in "0123456789abcdef":
+                        start, end = line.split(" ", 1)[0].split("-")
+                        current = (int(start, 16), int(end, 16))
+                    elif line.startswith("Rss:") and current and int(line.split()[1]) > 0:
+                        ranges.append(current)
+            with open(f"/proc/{pid}/pagemap", "rb", buffering=0) as pagemap:
+                for start, end in ranges:
+                    entries = array("Q")
+                    entries.frombytes(os.pread(pagemap.fileno(), (end - start) // page * 8, start // page * 8))
+                    frames.update(e & ((1 << 55) - 1) for e in entries if e >> 63)
+        except OSError:
+            continue
+    frames.discard(0)
+    return len(frames) * page // 1024 if frames else None
+
+
+def summary(values):
+    """median, quartiles and extremes of a list of numbers (None when it is empty)."""
+    if not values:
+        return None
+    v = sorted(values)
+    if len(v) >= 2:
+        q1, _, q3 = statistics.quantiles(v, n=4, method="inclusive")
+    else:
+        q1 = q3 = v[0]
+    return {"n": len(v), "median": statistics.median(v), "p25": q1, "p75": q3, "min": v[0], "max": v[-1]}
+
+
+def ratio(numerators, denominators):
+    """The ratio of the medians, and the spread of the ratios of the runs taken side by side."""
+    a, b = summary(numerators), summary(denominators)
+    if not a or not b or not b["median"]:
+        return None
+    pairs = [x / y for x, y in zip(numerators, denominators) if y]
+    return {"of_medians": a["median"] / b["median"], "pairs": summary(pairs)}
