@@ -95,7 +95,7 @@ QString HttpClient::get(const QString &address)
     long status = 0;
     curl_easy_getinfo(h.curl, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)
-        throw PlatformError(QString::fromLatin1(h.statusLine));
+        throw PlatformError(fromAnsi(h.statusLine));
     return fromAnsi(h.body);
 }
 

@@ -4,8 +4,9 @@
 #include "platform/failure.h"
 #include "platform/http_client.h"
 #include "support/loopback_server.h"
+#include "support/scoped_env.h"
 #include "support/test_main.h"
-#include "support/tinyproxy.h"
+#include "support/tinyproxy.h" // freeLoopbackPort
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -70,28 +71,6 @@ private:
     int m_listen = -1;
     int m_filler = -1;
     quint16 m_port = 0;
-};
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
 };
 
 } // namespace

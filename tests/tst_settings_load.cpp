@@ -6,9 +6,10 @@
 #include "support/client_fixture.h"
 #include "support/loopback_server.h"
 #include "support/message_box_recorder.h"
+#include "support/scoped_env.h"
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
-#include "support/tinyproxy.h"
+#include "support/tinyproxy.h" // freeLoopbackPort
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -170,6 +171,7 @@ struct StartUpCase {
     QStringList boxes;
     QList<QByteArray> requests = fourPaths;
     Settings after = loaded();
+    bool endsNormally = true; // and so the full-screen toggle runs after it
 };
 
 struct AyarlarCase {
@@ -182,28 +184,6 @@ struct AyarlarCase {
     bool otoAfter = true;
     bool dialogShown = true;
     Files filesAfter = standardFiles();
-};
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
 };
 
 } // namespace
@@ -251,6 +231,7 @@ private slots:
             c.boxes = QStringList{QStringLiteral("Failed to connect to 127.0.0.1 port %port% after N ms: Couldn't connect to server.")};
             c.requests = {};
             c.after = filesUpToPass();
+            c.endsNormally = false;
             QTest::newRow("configuration host unreachable") << c;
         }
         {
@@ -260,6 +241,7 @@ private slots:
             c.requests = {serverPath, prportPath};
             c.after = filesUpToPass();
             c.after.autoserver = QStringLiteral("127.0.0.3");
+            c.endsNormally = false;
             QTest::newRow("second request fails after the first") << c;
         }
         {
@@ -272,6 +254,7 @@ private slots:
             c.after.autoserver = QStringLiteral("127.0.0.3");
             c.after.autoprport = QStringLiteral("3128");
             c.after.autouser = QStringLiteral("kullanı");
+            c.endsNormally = false;
             QTest::newRow("last request reset") << c;
         }
         {
@@ -280,6 +263,7 @@ private slots:
             c.boxes = QStringList{QStringLiteral("HTTP/1.1 302 Found.")};
             c.requests = {serverPath};
             c.after = filesUpToPass();
+            c.endsNormally = false;
             QTest::newRow("redirection is not followed") << c;
         }
         {
@@ -322,6 +306,7 @@ private slots:
             c.boxes = QStringList{QStringLiteral("Cannot open file \"%bin%/server.dat\". No such file or directory.")};
             c.requests = {};
             c.after = untouched();
+            c.endsNormally = false;
             QTest::newRow("server.dat missing: nothing loaded") << c;
         }
         {
@@ -332,6 +317,7 @@ private slots:
             c.after = untouched();
             c.after.server = QStringLiteral("127.0.0.4");
             c.after.prport = QStringLiteral("8080");
+            c.endsNormally = false;
             QTest::newRow("user.dat missing") << c;
         }
         {
@@ -340,6 +326,7 @@ private slots:
             c.boxes = QStringList{QStringLiteral("Cannot open file \"%bin%/oto.dat\". No such file or directory.")};
             c.after.proxyAddress = QStringLiteral("127.0.0.1");
             c.after.proxyPort = 9;
+            c.endsNormally = false;
             QTest::newRow("oto.dat missing: everything but the apply") << c;
         }
         {
@@ -351,6 +338,7 @@ private slots:
             c.after.prport = QStringLiteral("abc");
             c.after.proxyAddress = QStringLiteral("127.0.0.4"); // stored, with the old port, not applied
             c.after.proxyPort = 9;
+            c.endsNormally = false;
             QTest::newRow("manual port no number: the error comes last") << c;
         }
     }
@@ -367,6 +355,8 @@ private slots:
         QCOMPARE(rig.client.ayar.prport->isEnabled(), !c.after.oto);
         QVERIFY(!rig.client.ayar.isVisible());
         QVERIFY(rig.client.ana.isVisible());
+        // The toggle takes the window out of its designed, maximized state; a failed load skips it.
+        QCOMPARE(bool(rig.client.ana.windowState() & Qt::WindowMaximized), !c.endsNormally);
         // The load reads and writes settings files; it saves none at start-up.
         for (auto it = c.files.begin(); it != c.files.end(); ++it)
             QCOMPARE(rig.dir.bytes(QStringLiteral("bin/%1.dat").arg(it.key())), it.value());
@@ -512,10 +502,15 @@ private slots:
     {
         QFETCH(Replies, replies);
         QFETCH(QList<QByteArray>, requested);
-        LoopbackServer decoy; // the environment's proxy: nothing may reach it
+        // The environment's proxy and the browsers' proxy, one decoy for both: nothing may reach it.
+        LoopbackServer decoy;
         const ScopedEnv proxy("http_proxy", "http://" + decoy.hostPort());
         Rig rig(standardFiles(), replies);
+        platform::EmbeddedBrowser &wb = *rig.client.ana.wb;
         for (int load = 1; load <= 2; ++load) {
+            wb.ProxySettings.Address = QStringLiteral("127.0.0.1");
+            wb.ProxySettings.Port = decoy.port();
+            wb.applyProxy();
             rig.config.clearRequests();
             platform::guarded([&] { rig.client.ana.yukle.click(); });
             // Freed however the load ended: its connection is closed.
@@ -569,34 +564,6 @@ private slots:
         QCOMPARE(rig.client.ayar.autoserver->text(), QStringLiteral("127.0.0.3"));
         QCOMPARE(rig.client.ayar.autoprport->text(), QStringLiteral("0000"));
         QVERIFY(rig.client.ana.PANELURL->text().isEmpty());
-    }
-
-    // The start-up runs the full-screen toggle after the load only when the load ended normally.
-    void startUpTogglesOnlyAfterANormalLoad_data()
-    {
-        QTest::addColumn<bool>("loadSucceeds");
-        QTest::newRow("load ends normally") << true;
-        QTest::newRow("load fails") << false;
-    }
-    void startUpTogglesOnlyAfterANormalLoad()
-    {
-        QFETCH(bool, loadSucceeds);
-        {
-            // The toggle takes the designed, maximized window out of its maximized state.
-            ClientFixture probe;
-            MessageBoxRecorder boxes;
-            QVERIFY(probe.ana.windowState() & Qt::WindowMaximized);
-            probe.ana.kucultClick();
-            if (probe.ana.windowState() & Qt::WindowMaximized)
-                QSKIP("the full-screen toggle does not change the window yet");
-        }
-        Files files = standardFiles();
-        if (!loadSucceeds)
-            files.remove(QStringLiteral("server"));
-        Rig rig(files);
-        rig.client.ana.show();
-        QCOMPARE(rig.boxTexts().isEmpty(), loadSucceeds);
-        QCOMPARE(bool(rig.client.ana.windowState() & Qt::WindowMaximized), !loadSucceeds);
     }
 };
 

@@ -1,8 +1,14 @@
 // The settings load's four requests (the client's own retrieval, one new client per run as the
 // load makes it) against curl fetching the same four files from the same loopback server in one
-// invocation. Prints the medians and the ratio.
+// invocation. Prints the medians, the 90th percentiles and two ratios: the client against the whole
+// curl process (start-up included; the figure to report), and against the sum of curl's own four
+// transfer times (the transfers alone).
 //
-//   bench_settings_load [--runs N]     N runs of each, interleaved (default 200)
+// Built as the target bench_settings_load; needs curl on the PATH. Run it on its own:
+//   tools/bench/settings_load [--runs N]          builds it in build/ (or $TELVORIX_BUILD_DIR), runs it
+//   <build>/tools/bench/bench_settings_load [--runs N]
+// N runs of each, interleaved, after five warm-up runs (default 200). It needs no display (offscreen
+// platform unless QT_QPA_PLATFORM is set) and contacts only its own server on 127.0.0.1.
 #include "platform/endpoints.h"
 #include "platform/text_file.h"
 #include "settings/ayarlar_ekrani.h"
