@@ -70,7 +70,8 @@ Tayar::Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, Q
 
     oto = new QCheckBox(QStringLiteral("Bağlantı Sunucusunu Otomatik Al (Önerilir)"), this);
     oto->setFont(pixelFont(base, 15, true));
-    oto->setGeometry(8, 69, 329, 17);
+    // The designed width is too narrow for the caption in this system's fonts: never clip it.
+    oto->setGeometry(8, 69, qMax(329, oto->sizeHint().width()), 17);
     oto->setChecked(true);
 
     Label2 = new QLabel(QStringLiteral("Ip Adresi :"), this);
@@ -78,13 +79,14 @@ Tayar::Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, Q
     Label2->move(9, 94);
     autoserver = new QLabel(QStringLiteral("0.0.0.0"), this);
     autoserver->setTextFormat(Qt::PlainText);
-    autoserver->setGeometry(83, 96, 132, 14);
+    // Values start clear of their captions, whose bold fonts here are wider than designed.
+    autoserver->setGeometry(qMax(83, Label2->x() + Label2->sizeHint().width() + 4), 96, 132, 14);
     Label3 = new QLabel(QStringLiteral("Port :"), this);
     Label3->setFont(pixelFont(base, 13, true));
     Label3->move(225, 94);
     autoprport = new QLabel(QStringLiteral("0000"), this);
     autoprport->setTextFormat(Qt::PlainText);
-    autoprport->move(265, 96);
+    autoprport->move(qMax(265, Label3->x() + Label3->sizeHint().width() + 4), 96);
     autouser = new QLabel(QStringLiteral("---------"), this);
     autouser->setTextFormat(Qt::PlainText);
     autouser->setGeometry(342, 88, 75, 14);

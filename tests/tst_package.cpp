@@ -4,12 +4,15 @@
 #include "build_config.h"
 #include "desktop.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 struct Result {
@@ -135,18 +138,37 @@ private slots:
         client.setStandardErrorFile(root.filePath(QStringLiteral("client.log")));
         client.start(launcher, {});
         QVERIFY(client.waitForStarted(10000));
+        const auto endClient = qScopeGuard([&client] {
+            if (client.state() != QProcess::NotRunning)
+                client.kill(), client.waitForFinished(3000);
+        });
 
         // The shipped endpoints cannot be reached from here: the settings load's error box comes
-        // first; once it is answered the main window appears.
-        const Desktop::WindowId ana = desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"), [&](Desktop::WindowId w) {
-            if (desktop.geometry(w).width() >= 1000)
-                return true;
-            desktop.key(QStringLiteral("Return"));
-            return false;
-        }, 60000);
+        // with the main window, both titled alike. It is modal, so each box is answered until the main
+        // window stands alone and takes clicks.
+        const QString title = QStringLiteral("^Telvorix Müşteri Paneli$");
+        Desktop::WindowId ana = 0;
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired() && client.state() == QProcess::Running) {
+            Desktop::WindowId main = 0, box = 0;
+            for (Desktop::WindowId w : desktop.windows(title))
+                (desktop.geometry(w).width() >= 1000 ? main : box) = w;
+            if (box) {
+                desktop.activate(box);
+                desktop.key(QStringLiteral("Return"));
+            } else if (main) {
+                ana = main;
+                break;
+            }
+            QThread::msleep(200);
+        }
         QVERIFY2(ana, client.state() == QProcess::Running ? "no main window" : "the client ended");
 
-        QCOMPARE(QFileInfo(home + QStringLiteral("/.local/share/telvorix")).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        // What the launcher made is the user's alone (bin/pass.dat holds the proxy password); a folder
+        // that was there before keeps the mode it had.
+        if (pbxBefore.isEmpty())
+            QCOMPARE(QFileInfo(home + QStringLiteral("/.local/share/telvorix")).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                     QFile::Permissions());
         QStringList present = QDir(bin).entryList(QDir::Files);
         present.sort();
         QStringList expected = settingsFiles;

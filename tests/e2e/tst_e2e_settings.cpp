@@ -63,7 +63,13 @@ private slots:
         desktop.click(ayar, designed::oto);
         desktop.click(ayar, designed::tamam);
         QVERIFY(session.waitFor([&] { return session.settingsFile(QStringLiteral("pbx.dat")) == "2"; }, 10000));
-        QCOMPARE(session.settingsFile(QStringLiteral("oto.dat")), QByteArray("1"));
+        // Every file's bytes: the value alone, no line break; empty fields leave their files as they were.
+        const QMap<QString, QByteArray> saved{{QStringLiteral("pbx.dat"), "2"},   {QStringLiteral("server.dat"), ""},
+                                              {QStringLiteral("prport.dat"), "8888"}, {QStringLiteral("user.dat"), ""},
+                                              {QStringLiteral("pass.dat"), ""},  {QStringLiteral("oto.dat"), "1"},
+                                              {QStringLiteral("kurumsal.dat"), ""}};
+        for (auto it = saved.begin(); it != saved.end(); ++it)
+            QVERIFY2(session.settingsFile(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(": ") + session.settingsFile(it.key())));
         QVERIFY(desktop.waitUntilGone(ayar, 10000));
 
         // A corporate login: the address saved exactly, and opened through the connection server.
