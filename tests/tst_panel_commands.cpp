@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTimer>
@@ -178,17 +179,39 @@ private slots:
         QVERIFY(ana.wb->url().isEmpty());
     }
 
+    // The address goes to the browser as the client's 8-bit text (code page 1254) turned into
+    // Unicode: Turkish letters and the euro sign stay, a letter outside the code page becomes "?".
+    void corporateLoginOpensTheTypedAddress_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("panelUrl");
+        QTest::addColumn<QByteArray>("atProxy");
+        QTest::newRow("Turkish letters, blanks around") << QStringLiteral("  corp.telvorix.test/giriş \t")
+            << QByteArray("corp.telvorix.test/giri\xFE") << QStringLiteral("corp.telvorix.test/giriş")
+            << QByteArray("GET http://corp.telvorix.test/giri%C5%9F");
+        QTest::newRow("euro sign") << QStringLiteral("corp.telvorix.test/€")
+            << QByteArray("corp.telvorix.test/\x80") << QStringLiteral("corp.telvorix.test/€")
+            << QByteArray("GET http://corp.telvorix.test/%E2%82%AC");
+        QTest::newRow("outside the code page") << QStringLiteral("corp.telvorix.test/a\u0101b")
+            << QByteArray("corp.telvorix.test/a?b") << QStringLiteral("corp.telvorix.test/a\u0101b")
+            << QByteArray("GET http://corp.telvorix.test/a?b");
+    }
     void corporateLoginOpensTheTypedAddress()
     {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, panelUrl);
+        QFETCH(QByteArray, atProxy);
         Client client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        ana.kurumsalbox->setText(QStringLiteral("  corp.telvorix.test/giriş \t"));
+        ana.kurumsalbox->setText(typed);
         ana.kurumsalbtn->click();
-        QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("corp.telvorix.test/giri\xFE"));
+        QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), file);
         QCOMPARE(ana.kalansure, qint16(1800));
-        QCOMPARE(ana.PANELURL->text(), QStringLiteral("corp.telvorix.test/giriş"));
-        QTRY_VERIFY_WITH_TIMEOUT(proxySaw("GET http://corp.telvorix.test/giri%C5%9F"), 10000);
+        QCOMPARE(ana.PANELURL->text(), panelUrl);
+        QTRY_VERIFY_WITH_TIMEOUT(proxySaw(atProxy), 10000);
         QVERIFY(client.waitForLoads(1));
         QVERIFY(client.boxes.texts().isEmpty());
     }
@@ -270,26 +293,53 @@ private slots:
         QCOMPARE(panelDirect().connectionsAccepted(), 0);
     }
 
+    // Whatever makes the navigation fail: one busy message. A proxy text the engine cannot use (an
+    // empty server with a port, a port outside 1-65535) fails the same way, never going direct or
+    // to the port a 16-bit wrap would give.
     void busyMessageForEveryFailedNavigation_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("refusingProxy");
-        QTest::newRow("proxy refuses the connection") << "corp.telvorix.test/" << true;
-        QTest::newRow("proxy error") << "corp.telvorix.test/reset" << false;
-        QTest::newRow("error status") << "corp.telvorix.test/missing" << false;
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<qint64>("port"); // 0: the running proxy's port
+        QTest::newRow("proxy refuses the connection") << "corp.telvorix.test/" << "127.0.0.1" << qint64(freeLoopbackPort());
+        QTest::newRow("proxy error") << "corp.telvorix.test/reset" << "127.0.0.1" << qint64(0);
+        QTest::newRow("error status") << "corp.telvorix.test/missing" << "127.0.0.1" << qint64(0);
+        QTest::newRow("empty server") << "www.telvorix.test/bos" << "" << qint64(0);
+        QTest::newRow("port wraps to the proxy's") << "www.telvorix.test/tasma" << "127.0.0.1" << qint64(proxy.port()) + 65536;
     }
     void busyMessageForEveryFailedNavigation()
     {
         QFETCH(QString, address);
-        QFETCH(bool, refusingProxy);
+        QFETCH(QString, server);
+        QFETCH(qint64, port);
         Client client;
-        client.manual(QStringLiteral("127.0.0.1"),
-                      refusingProxy ? QString::number(freeLoopbackPort()) : proxyPort());
+        client.manual(server, port ? QString::number(port) : proxyPort());
         client.c.ana.kurumsalbox->setText(address);
         client.c.ana.kurumsalbtn->click();
         QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
         QTest::qWait(300);
         QCOMPARE(client.boxes.texts(), QStringList(busy));
+        // Nothing went direct (a late favicon of an earlier page aside).
+        const auto direct = www().requests();
+        QVERIFY(std::none_of(direct.begin(), direct.end(), [](const auto &r) { return r.path != "/favicon.ico"; }));
+    }
+
+    // An address the browser cannot open at all: its error in the default error box, and nothing
+    // is opened; what the command did before stays done.
+    void corporateAddressTheBrowserRejects()
+    {
+        Client client;
+        Tana &ana = client.c.ana;
+        client.manual(QStringLiteral("127.0.0.1"), proxyPort());
+        ana.kurumsalbox->setText(QStringLiteral("http://"));
+        ana.kurumsalbtn->click();
+        QCOMPARE(client.boxes.texts(), QStringList(QStringLiteral("Invalid address: http://.")));
+        QCOMPARE(client.boxes.boxes().front().icon, QMessageBox::Critical);
+        QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("http://"));
+        QCOMPARE(ana.kalansure, qint16(1800));
+        QCOMPARE(ana.PANELURL->text(), QStringLiteral("http://"));
+        QTest::qWait(500);
+        QVERIFY(ana.wb->url().isEmpty());
     }
 
     void linksInsideThePanelRaiseItToo()

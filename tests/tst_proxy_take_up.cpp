@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -56,10 +57,16 @@ private slots:
     {
         Browser br;
         QSignalSpy takenUp(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp);
-        const int pauses[] = {1000, 0, 250, 1000, 0, 250, 1000, 0, 250, 1000, 0, 250, 1000, 0};
+        // Idle pauses of 1 s, none and 250 ms in turn before each apply, 51 navigations in all.
+        std::vector<int> pauses;
+        for (int i = 0; i < 51; ++i)
+            pauses.push_back(i % 3 == 0 ? 1000 : i % 3 == 1 ? 0 : 250);
         int tries = 0;
         int astray = 0;
-        QList<qint64> primerMs;
+        QList<double> primerMs; // from the apply to the end of its primer
+        QElapsedTimer clock;
+        connect(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp, this,
+                [&] { primerMs << clock.nsecsElapsed() / 1e6; });
         for (const int pause : pauses) {
             QTest::qWait(pause);
             Tinyproxy &meant = tries % 2 ? b : a;
@@ -67,12 +74,10 @@ private slots:
             const QByteArray url = nextUrl();
             const int loads = int(br.finished.count());
             const int primers = int(takenUp.count());
-            QElapsedTimer clock;
             clock.start();
             br.apply(meant.port());
             br.wb.navigate(QString::fromLatin1(url));
             QVERIFY(waitUntil([&] { return takenUp.count() > primers; }, 5000));
-            primerMs << clock.elapsed();
             QVERIFY(waitUntil([&] { return br.finished.count() > loads; }, 10000));
             ++tries;
             if (!reached(meant, url) || reached(other, url)) {
@@ -81,7 +86,8 @@ private slots:
             }
         }
         std::sort(primerMs.begin(), primerMs.end());
-        qInfo("alternation: %d navigations tried, %d astray; primer per apply: min %lld ms, median %lld ms, max %lld ms",
+        disconnect(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp, this, nullptr);
+        qInfo("alternation: %d navigations tried, %d astray; primer per apply: min %.1f ms, median %.1f ms, max %.1f ms",
               tries, astray, primerMs.first(), primerMs.at(primerMs.size() / 2), primerMs.last());
         QCOMPARE(astray, 0);
     }
@@ -121,7 +127,7 @@ private slots:
         br.apply(b.port());
         br.wb.navigate(QString::fromLatin1(y));
         QTRY_COMPARE_WITH_TIMEOUT(br.wb.url(), QUrl(QString::fromLatin1(y)), 10000);
-                QTRY_VERIFY_WITH_TIMEOUT(reached(b, y), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(reached(b, y), 5000);
         QVERIFY(!reached(a, y));
         QVERIFY(!reached(b, x));
     }
