@@ -81,9 +81,32 @@ Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *p
     cxButton1->setDefault(false);
     connect(cxButton1, &QPushButton::clicked, this, [this] { platform::guarded([this] { cxButton1Click(); }); });
 
-    setTabOrder(cxImage1, cxButton1);
-    setTabOrder(cxButton1, wb3);
-    setTabOrder(wb3, wb2);
+    const QList<QWidget *> order = focusOrder();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QList<QWidget *> Thakk::focusOrder() const
+{
+    return {cxImage1, cxButton1, wb3, wb2};
+}
+
+bool Thakk::focusNextPrevChild(bool next)
+{
+    // The engine makes each view's page widget only when it first loads, and that widget joins the
+    // window's focus chain at its end; Tab and Shift+Tab go by the designed order all the same.
+    const QList<QWidget *> order = focusOrder();
+    const QWidget *focused = focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < order.size() && focused; ++i) {
+        if (order[i] == focused || order[i]->isAncestorOf(focused))
+            at = i;
+    }
+    if (at < 0)
+        return platform::Form::focusNextPrevChild(next);
+    const qsizetype to = (at + (next ? 1 : order.size() - 1)) % order.size();
+    order[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 QString Thakk::externalAddressPage() const

@@ -39,8 +39,12 @@ public:
 protected:
     void FormShow() override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The keyboard focus order: logo, TAMAM, right view, left view.
+    QList<QWidget *> focusOrder() const;
+
     const platform::Endpoints m_endpoints;
     const Tayar &m_ayar;
     bool m_shownBefore = false;

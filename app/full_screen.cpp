@@ -20,7 +20,8 @@ namespace {
 //   that cannot be resized, so the bounds of the maximized state are set here as well; the state
 //   itself is the window's own, set by the toggle.
 // The toolkit puts the frame back on the work area whenever the bounds it set stop matching it:
-// when the window manager's frame appears or changes, and when the work area changes.
+// when the program sets other bounds, when the window manager's frame appears or changes, and when
+// the work area changes.
 class WorkAreaPlacement : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
     void setFillsWorkArea(bool fills)
     {
         m_fillsWorkArea = fills;
+        m_refusedFrame = QRect();
         if (fills)
             place();
     }
@@ -48,6 +50,7 @@ protected:
                 const Qt::WindowStates state = m_window.windowState();
                 if (!event->spontaneous()) {
                     m_maximized = state & Qt::WindowMaximized;
+                    m_refusedFrame = QRect();
                     if (m_maximized)
                         place();
                 } else if (m_maximized && !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
@@ -61,8 +64,12 @@ protected:
             case QEvent::Move:
             case QEvent::Resize:
             case QEvent::Paint: // the first after a window manager has framed the window
-                if (onWorkArea() && frameMargins() != m_framePlacedWith)
-                    QMetaObject::invokeMethod(this, &WorkAreaPlacement::placeIfOnWorkArea, Qt::QueuedConnection);
+                if (!onWorkArea())
+                    break;
+                if (placed())
+                    m_refusedFrame = QRect();
+                else
+                    QMetaObject::invokeMethod(this, &WorkAreaPlacement::placeAgain, Qt::QueuedConnection);
                 break;
             default:
                 break;
@@ -85,6 +92,27 @@ private:
     {
         if (onWorkArea())
             place();
+    }
+
+    // Once for each set of bounds that differs from the work area: a window manager that keeps the
+    // frame elsewhere is not asked again and again.
+    void placeAgain()
+    {
+        if (!onWorkArea() || placed())
+            return;
+        const QRect frame = m_window.frameGeometry();
+        if (frame == m_refusedFrame)
+            return;
+        m_refusedFrame = frame;
+        place();
+    }
+
+    // The frame lies on the work area as placed last; bounds set since, by the program or the window
+    // manager, are put back.
+    bool placed() const
+    {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return frameMargins() == m_framePlacedWith && (!screen || m_window.frameGeometry() == screen->availableGeometry());
     }
 
     QMargins frameMargins() const
@@ -119,6 +147,7 @@ private:
     bool m_maximized = false; // as the program set it last
     bool m_restoringMaximized = false;
     QMargins m_framePlacedWith;
+    QRect m_refusedFrame; // the bounds found in place of the work area when it was placed last
 };
 
 } // namespace

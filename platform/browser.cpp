@@ -18,6 +18,11 @@ void fill(QWidget *browser, QWidget *view)
     auto *layout = new QVBoxLayout(browser);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
+    // A tab stop from the start, as the embedded control was; the engine hands the focus on to the
+    // page's own widget once it has made one.
+    view->setFocusPolicy(Qt::StrongFocus);
+    browser->setFocusPolicy(Qt::StrongFocus);
+    browser->setFocusProxy(view);
 }
 
 // A load that was stopped or replaced by another one is no failure.

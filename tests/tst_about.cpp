@@ -9,6 +9,7 @@
 #include "support/temp_working_dir.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,25 +17,54 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 const QByteArray pageRequest = "GET http://ip.telvorix.test/get_an_external_ip_address.php HTTP/1.1";
 
-// A connection server of the test: tinyproxy forwarding to a loopback server of its own.
+// A connection server of the test: tinyproxy forwarding to a loopback server of its own, which
+// answers the page with the address under which this connection server reaches the outside.
 struct ConnectionServer {
+    const QString outside;
     LoopbackServer upstream;
     Tinyproxy proxy{upstream.port()};
 
-    ConnectionServer() { upstream.setDefaultReply(LoopbackServer::Reply::ok("<html><body>203.0.113.7</body></html>", "text/html")); }
+    explicit ConnectionServer(const QString &outsideAddress) : outside(outsideAddress)
+    {
+        upstream.setDefaultReply(LoopbackServer::Reply::ok("<html><body>" + outside.toLatin1() + "</body></html>", "text/html"));
+    }
     QString port() const { return QString::number(proxy.port()); }
     bool received(const QByteArray &requestLine, int timeoutMs = 15000) const
     {
         return waitUntil([&] { return proxy.requestLines().contains(requestLine); }, timeoutMs);
     }
+    qsizetype pageRequests() const { return proxy.requestLines().count(pageRequest); }
 };
+
+// The text a view's page shows now.
+QString shownText(QWebEngineView *view)
+{
+    const auto text = std::make_shared<std::optional<QString>>();
+    view->page()->toPlainText([text](const QString &t) { *text = t; });
+    waitUntil([&] { return text->has_value(); }, 5000);
+    return text->value_or(QString());
+}
+
+bool shows(QWebEngineView *view, const QString &what, int timeoutMs = 15000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!shownText(view).contains(what)) {
+        if (deadline.hasExpired())
+            return false;
+        waitUntil([] { return false; }, 50);
+    }
+    return true;
+}
 
 // The connection settings as the user leaves them in the settings dialog, without confirming them.
 void chooseManually(Tayar &ayar, const QString &address, const QString &port)
@@ -122,21 +152,61 @@ private slots:
         QCOMPARE(group.Port, 80);
         QVERIFY(!group.AutoLoadProxy);
         QVERIFY(hakk.wb2->url().isEmpty() && hakk.wb3->url().isEmpty());
+    }
 
-        // The keyboard focus order: logo, TAMAM, right view, left view.
+    // Tab and Shift+Tab, pressed as the user presses them, once the views hold their pages (the
+    // engine makes a view's page widget only then) and, for the right view, before it ever loaded.
+    void keyboardFocusGoesByTheDesignedOrder_data()
+    {
+        QTest::addColumn<bool>("rightViewLoads");
+        QTest::newRow("both views loaded") << true;
+        QTest::newRow("right view never loaded") << false;
+    }
+    void keyboardFocusGoesByTheDesignedOrder()
+    {
+        QFETCH(bool, rightViewLoads);
+        ConnectionServer server(QStringLiteral("203.0.113.5"));
+        ClientFixture c;
+        MessageBoxRecorder boxes;
+        Thakk &hakk = c.hakk;
+        // Both pages without a control of their own: a Tab inside a view passes straight on.
+        chooseManually(c.ayar, QStringLiteral("127.0.0.1"), server.port());
+        c.ana.proxyayar.click();
+        if (!rightViewLoads)
+            c.ayar.prport->setText(QStringLiteral("yok"));
+        c.ana.cxButton7->click();
+        QVERIFY(QTest::qWaitForWindowExposed(&hakk));
+        hakk.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&hakk));
+        if (rightViewLoads)
+            QVERIFY(shows(hakk.wb3->view(), server.outside));
+        QVERIFY(shows(hakk.wb2->view(), server.outside));
+
         const QList<QWidget *> stops{hakk.cxImage1, hakk.cxButton1, hakk.wb3, hakk.wb2};
-        QList<QWidget *> order;
-        QWidget *w = hakk.cxImage1;
-        do {
-            if (w->focusPolicy() & Qt::TabFocus) {
-                for (QWidget *stop : stops) {
-                    if ((stop == w || stop->isAncestorOf(w)) && !order.contains(stop))
-                        order << stop;
-                }
+        const auto owner = [&]() -> QWidget * {
+            QWidget *focused = hakk.focusWidget();
+            for (QWidget *stop : stops) {
+                if (focused && (stop == focused || stop->isAncestorOf(focused)))
+                    return stop;
             }
-            w = w->nextInFocusChain();
-        } while (w != hakk.cxImage1);
-        QCOMPARE(order, stops);
+            return focused;
+        };
+        hakk.cxImage1->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(owner(), hakk.cxImage1);
+        for (int press = 1; press <= 2 * stops.size(); ++press) {
+            QTest::keyClick(hakk.focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE_WITH_TIMEOUT(owner(), stops[press % stops.size()], 5000);
+            waitUntil([] { return false; }, 200); // and it stays there
+            QCOMPARE(owner(), stops[press % stops.size()]);
+        }
+        for (int press = 1; press <= stops.size(); ++press) {
+            QTest::keyClick(hakk.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QTRY_COMPARE_WITH_TIMEOUT(owner(), stops[(stops.size() - press) % stops.size()], 5000);
+            waitUntil([] { return false; }, 200);
+            QCOMPARE(owner(), stops[(stops.size() - press) % stops.size()]);
+        }
+        QCOMPARE(boxes.boxes().size(), rightViewLoads ? size_t(0) : size_t(1));
+        hakk.hide();
     }
 
     void rightViewMeetsTheConnectionServerOfTheSettings_data()
@@ -153,8 +223,14 @@ private slots:
         QFETCH(bool, automatic);
         QFETCH(QString, address);
         QFETCH(QString, portForm);
-        TempWorkingDir dir; // no settings files: the dialog's controls are what counts
-        ConnectionServer before, chosen;
+        ConnectionServer before(QStringLiteral("198.51.100.1")), chosen(QStringLiteral("203.0.113.7"));
+        // The settings files name the connection server in force before; the dialog's controls,
+        // edited and not confirmed, name the chosen one.
+        TempWorkingDir dir;
+        dir.putAllSettingsFiles();
+        dir.put(QStringLiteral("bin/oto.dat"), "0");
+        dir.put(QStringLiteral("bin/server.dat"), "127.0.0.1");
+        dir.put(QStringLiteral("bin/prport.dat"), before.port().toLatin1());
         ClientFixture c;
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), before.port());
         c.ana.proxyayar.click(); // the connection server in force until the dialog applies its own
@@ -174,46 +250,66 @@ private slots:
         QVERIFY(c.hakk.isVisible());
         QVERIFY(boxes.boxes().empty());
 
-        QVERIFY2(chosen.received(pageRequest), qPrintable(before.proxy.requestLines().join(" | ")));
+        // The right view shows the page as the chosen connection server fetched it.
+        QVERIFY2(shows(c.hakk.wb3->view(), chosen.outside), qPrintable(shownText(c.hakk.wb3->view())));
+        QVERIFY(chosen.received(pageRequest));
+        const QUrl page(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php"));
+        QCOMPARE(c.hakk.wb3->url(), page);
+        QTRY_COMPARE_WITH_TIMEOUT(c.hakk.wb2->url(), page, 15000);
         const platform::ProxySettingsGroup &group = c.hakk.wb3->ProxySettings;
         QCOMPARE(group.Address, QStringLiteral("127.0.0.1"));
         QCOMPARE(group.Port, qint32(chosen.proxy.port()));
         QVERIFY(group.AutoLoadProxy);
-        const QUrl page(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php"));
-        QCOMPARE(c.hakk.wb3->url(), page);
-        QCOMPARE(c.hakk.wb2->url(), page);
+
+        // The apply is the whole client's: the main browser goes through the chosen server too.
+        c.ana.wb->navigate(QStringLiteral("http://www.telvorix.test/panel"));
+        QVERIFY(chosen.received("GET http://www.telvorix.test/panel HTTP/1.1"));
+        QVERIFY(!before.proxy.requestLines().contains("GET http://www.telvorix.test/panel HTTP/1.1"));
         c.hakk.hide();
     }
 
     void showingAgainLoadsAgainFromTheCurrentSettings()
     {
-        ConnectionServer first, second;
+        ConnectionServer first(QStringLiteral("203.0.113.1")), second(QStringLiteral("203.0.113.2"));
         ClientFixture c;
         MessageBoxRecorder boxes;
+        LoopbackServer &direct = m_hosts["ip.telvorix.test"];
+        direct.clearRequests();
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), first.port());
+        c.ana.proxyayar.click(); // so that the left view's request, too, reaches a peer of the test
         c.ana.cxButton7->click();
-        QVERIFY(first.received(pageRequest));
+        QVERIFY(shows(c.hakk.wb3->view(), first.outside));
+        QVERIFY(!shownText(c.hakk.wb2->view()).isEmpty()); // whichever way the left view's page came
+        const auto pageRequests = [&] {
+            const auto requests = direct.requests();
+            return first.pageRequests() + second.pageRequests()
+                   + std::count_if(requests.begin(), requests.end(),
+                                   [](const auto &r) { return r.path == "/get_an_external_ip_address.php"; });
+        };
+        QVERIFY(waitUntil([&] { return pageRequests() >= 2; }, 15000));
+        waitUntil([] { return false; }, 500);
+        const qsizetype loadsOfTheFirstShowing = pageRequests();
+        QCOMPARE(loadsOfTheFirstShowing, 2);
 
         // "Hakkında" while the dialog is shown: it comes to the front, nothing runs again.
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), second.port());
-        const qsizetype seen = first.proxy.requestLines().size();
-        m_hosts["ip.telvorix.test"].clearRequests();
         c.ana.cxButton7->click();
         QVERIFY(c.hakk.isVisible());
-        QTest::qWait(1500);
-        QCOMPARE(first.proxy.requestLines().size(), seen);
-        QVERIFY(second.proxy.requestLines().isEmpty());
-        QVERIFY(m_hosts["ip.telvorix.test"].requests().empty());
+        waitUntil([] { return false; }, 1500);
+        QCOMPARE(pageRequests(), loadsOfTheFirstShowing);
         QCOMPARE(c.hakk.wb3->ProxySettings.Port, qint32(first.proxy.port()));
+        QVERIFY(shows(c.hakk.wb3->view(), first.outside, 0));
 
         // TAMAM hides it, the views keep their pages; the next showing applies the settings as
         // they are now and loads both views again.
         QTest::mouseClick(c.hakk.cxButton1, Qt::LeftButton);
         QVERIFY(!c.hakk.isVisible());
-        QVERIFY(!c.hakk.wb3->url().isEmpty());
+        QVERIFY(shows(c.hakk.wb3->view(), first.outside, 0));
         c.ana.cxButton7->click();
         QVERIFY(c.hakk.isVisible());
+        QVERIFY(shows(c.hakk.wb3->view(), second.outside));
         QVERIFY(second.received(pageRequest));
+        QVERIFY(waitUntil([&] { return pageRequests() == loadsOfTheFirstShowing + 2; }, 15000));
         QCOMPARE(c.hakk.wb3->ProxySettings.Port, qint32(second.proxy.port()));
         QVERIFY(boxes.boxes().empty());
         c.hakk.hide();
@@ -221,20 +317,24 @@ private slots:
 
     void showingAfterTheContactCommandPutsTheConnectionServerBack()
     {
-        ConnectionServer server;
+        ConnectionServer server(QStringLiteral("203.0.113.9"));
         ClientFixture c;
         MessageBoxRecorder boxes;
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), server.port());
+        c.ana.proxyayar.click();
         LoopbackServer &www = m_hosts["www.telvorix.test"];
         www.clearRequests();
         c.ana.cxButton3->click(); // BİZE ULAŞIN: no proxy, the public web site directly
         QVERIFY(waitUntil([&] { return !www.requests().empty(); }, 15000));
+        QVERIFY(!server.proxy.requestLines().contains("GET http://www.telvorix.test/ HTTP/1.1"));
 
         c.ana.cxButton7->click();
-        QVERIFY(server.received(pageRequest));
+        QVERIFY(shows(c.hakk.wb3->view(), server.outside));
         // The main browser goes through the connection server again.
+        www.clearRequests();
         c.ana.wb->navigate(QStringLiteral("http://www.telvorix.test/sonra"));
         QVERIFY(server.received("GET http://www.telvorix.test/sonra HTTP/1.1"));
+        QVERIFY(www.requests().empty());
         QVERIFY(boxes.boxes().empty());
         c.hakk.hide();
     }
@@ -253,7 +353,8 @@ private slots:
     {
         QFETCH(QString, port);
         QFETCH(QString, shown);
-        ConnectionServer inForce;
+        ConnectionServer inForce(QStringLiteral("198.51.100.4"));
+        m_hosts["ip.telvorix.test"].clearRequests();
         ClientFixture c;
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), inForce.port());
         c.ana.proxyayar.click();
@@ -263,8 +364,15 @@ private slots:
         c.ana.cxButton7->click();
         QCOMPARE(boxes.texts(), QStringList{shown});
         QCOMPARE(boxes.boxes().front().icon, QMessageBox::Critical);
-        QVERIFY(c.hakk.isVisible()); // displayed all the same
-        QCOMPARE(c.hakk.wb2->url(), QUrl(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php")));
+        QVERIFY(c.hakk.isVisible()); // displayed all the same, once the box is dismissed
+
+        // Only the left view loads; it meets the connection server in force before.
+        const QUrl page(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.hakk.wb2->url(), page, 15000);
+        QVERIFY(shows(c.hakk.wb2->view(), inForce.outside));
+        waitUntil([] { return false; }, 1000);
+        QCOMPARE(inForce.pageRequests(), 1);
+        QVERIFY(m_hosts["ip.telvorix.test"].requests().empty());
         QVERIFY(c.hakk.wb3->url().isEmpty());
         const platform::ProxySettingsGroup &group = c.hakk.wb3->ProxySettings;
         QCOMPARE(group.Address, QStringLiteral("10.0.0.1"));

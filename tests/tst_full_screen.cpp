@@ -1,6 +1,5 @@
 // "Tam Ekran": the working and full-screen layouts, the taskbar windows it shows and hides, the
 // window finder behind it, and a hidden taskbar left hidden when the client ends.
-#include "platform/endpoints.h"
 #include "platform/window_finder.h"
 #include "support/client_fixture.h"
 #include "support/message_box_recorder.h"
@@ -20,6 +19,9 @@
 #include <QToolButton>
 
 #include <optional>
+
+#include <csignal>
+#include <sys/prctl.h>
 
 using x_windows::FakeWindow;
 
@@ -42,6 +44,9 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
+        // Should this process die before it stops the window manager, the window manager goes too and
+        // leaves the display bare for the tests that follow.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         m_process.waitForStarted(5000);
     }
@@ -74,15 +79,15 @@ private:
     QProcess m_process;
 };
 
-// The four files of the automatic retrieval, served on the configuration host the executable was
-// built with.
+// The four files of the automatic retrieval, served on the configuration host the client was built
+// with.
 class ConfigHost : public QObject {
 public:
     explicit ConfigHost(quint16 port)
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray head = socket->peek(8192);
                     if (!head.contains("\r\n\r\n"))
                         return;
@@ -92,6 +97,7 @@ public:
                                                                     {"/Upload/Files/user.dat", "kullanici"},
                                                                     {"/Upload/Files/pass.dat", "parola"}};
                     const bool known = files.contains(path);
+                    m_served << path;
                     const QByteArray body = known ? files.value(path) : QByteArray("Not Found");
                     socket->write((known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Length: ")
                                   + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
@@ -100,12 +106,18 @@ public:
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
-        m_server.listen(QHostAddress::LocalHost, port);
+        // The port is the end-to-end tests' too; one of their runs outside this test's CTest run may
+        // hold it a little longer.
+        const QDeadlineTimer deadline(30000);
+        while (!m_server.listen(QHostAddress::LocalHost, port) && !deadline.hasExpired())
+            QTest::qWait(200);
     }
     bool listening() const { return m_server.isListening(); }
+    QByteArrayList served() const { return m_served; }
 
 private:
     QTcpServer m_server;
+    QByteArrayList m_served;
 };
 
 bool xdotool(const QStringList &args)
@@ -176,6 +188,34 @@ private slots:
         finder.showWindow(0, platform::ShowCommand::Hide);
     }
 
+    // The finder is chosen by the window system the application runs on: Xlib on xcb, nothing found
+    // and nothing hidden elsewhere, though the window is there all the same.
+    void finderOfEachWindowSystem_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("reaches");
+        QTest::newRow("xcb") << "xcb" << true;
+        QTest::newRow("offscreen") << "offscreen" << false;
+        QTest::newRow("minimal") << "minimal" << false;
+    }
+    void finderOfEachWindowSystem()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, reaches);
+        const FakeWindow tray("Shell_TrayWnd");
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        probe.setProcessEnvironment(env);
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(QStringLiteral(TELVORIX_FINDER_PROBE), {QStringLiteral("Shell_TrayWnd")});
+        QVERIFY(probe.waitForFinished(20000));
+        QCOMPARE(probe.exitCode(), 0);
+        const QString expected = platform + QLatin1Char(' ') + QString::number(reaches ? tray.id() : 0);
+        QCOMPARE(QString::fromLatin1(probe.readAllStandardOutput().trimmed()), expected);
+        QCOMPARE(tray.isMapped(), !reaches);
+    }
+
     // Each row: which desktop windows exist. From the designed (maximized) state, the first press
     // enters the working layout; the second the full-screen one; the third the working one again.
     void toggleAlternatesTheLayoutsAndTheTaskbar_data()
@@ -234,6 +274,34 @@ private slots:
 
         QVERIFY(otherButton.isMapped());
         QCOMPARE(ana.kucult->text(), QStringLiteral("Tam Ekran"));
+    }
+
+    // A failed settings load at start skips the start-up's toggle: the window stays maximized and a
+    // hidden taskbar stays hidden until the first press.
+    void failedLoadAtStartLeavesTheTaskbarAlone()
+    {
+        const FakeWindow tray("Shell_TrayWnd", {}, FakeWindow::NetWmName, false);
+        const FakeWindow start("Button", QStringLiteral("Start"), FakeWindow::NetWmName, false);
+        MessageBoxRecorder boxes; // nothing listens on the fixture's configuration host
+        ClientFixture c;
+        c.ana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.ana));
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QVERIFY(maximized(c.ana));
+        QCOMPARE(c.ana.geometry(), workArea());
+        QTest::qWait(100);
+        QVERIFY(!tray.isMapped() && !start.isMapped());
+        c.ana.move(30, 20); // maximized: bounds set from code are put back
+        QTRY_COMPARE(c.ana.geometry(), workArea());
+        QVERIFY(maximized(c.ana));
+
+        QTest::mouseClick(c.ana.kucult, Qt::LeftButton);
+        QVERIFY(!maximized(c.ana));
+        QVERIFY(tray.isMapped() && start.isMapped());
+        c.ana.resize(800, 600);
+        c.ana.move(30, 20);
+        QTRY_COMPARE(c.ana.geometry(), workArea());
+        c.ana.hide();
     }
 
     void closingInTheFullScreenLayoutLeavesTheTaskbarHidden_data()
@@ -319,11 +387,17 @@ private slots:
         QTest::mouseClick(ana.kucult, Qt::LeftButton);
         QVERIFY(!maximized(ana));
         QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
+        // Bounds that the program sets are put back on the work area, in both layouts.
+        ana.move(40, 30);
+        QTRY_VERIFY_WITH_TIMEOUT(ana.frameGeometry().topLeft() == QPoint(40, 30), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
 
         QTest::mouseClick(ana.kucult, Qt::LeftButton);
         QVERIFY(maximized(ana));
         QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
         QVERIFY(!tray.isMapped() && !start.isMapped());
+        ana.setGeometry(60, 50, 400, 300);
+        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
         // The state stays the one the toggle set, whatever the window manager writes meanwhile.
         QTest::qWait(500);
         QVERIFY(maximized(ana));
@@ -335,15 +409,13 @@ private slots:
         ana.hide();
     }
 
-    // The executable as a user runs it: enter the full-screen layout with a "screenClass" window
-    // present, close it by ÇIKIŞ, and the taskbar stays hidden after the process has ended.
+    // The executable as a user runs it (the end-to-end tests' client, built for loopback peers):
+    // its start-up shows a taskbar left hidden, "Tam Ekran" with a "screenClass" window present
+    // hides it, ÇIKIŞ ends the process, and the taskbar stays hidden after it has ended.
     void executableLeavesAHiddenTaskbarHiddenAtItsEnd()
     {
-        const QString configHost = platform::Endpoints::ofBuild().configHost;
-        if (!configHost.startsWith(QStringLiteral("127.0.0.1:")))
-            QSKIP("the executable's configuration host is not on loopback (configure it with "
-                  "-DTELVORIX_CONFIG_HOST=127.0.0.1:<port>): its start-up would leave this machine");
-        ConfigHost files(configHost.section(QLatin1Char(':'), 1).toUShort());
+        ConfigHost files(TELVORIX_E2E_CONFIG_PORT);
+        QVERIFY2(files.listening(), "the configuration port of the end-to-end tests' client is taken");
 
         TempWorkingDir dir;
         dir.putAllSettingsFiles();
@@ -356,10 +428,15 @@ private slots:
         const FakeWindow start("Button", QStringLiteral("Start"), FakeWindow::NetWmName, false);
 
         QProcess client;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path() + QStringLiteral("/home"));
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QTWEBENGINE_CHROMIUM_FLAGS"})
+            env.remove(QString::fromLatin1(name));
+        client.setProcessEnvironment(env);
         client.setWorkingDirectory(dir.path());
         client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         client.setStandardOutputFile(QProcess::nullDevice());
-        client.start(QStringLiteral(TELVORIX_EXECUTABLE), {});
+        client.start(QStringLiteral(TELVORIX_E2E_CLIENT), {});
         QVERIFY(client.waitForStarted(10000));
         const auto cleanup = qScopeGuard([&client] {
             if (client.state() != QProcess::NotRunning) {
@@ -368,44 +445,35 @@ private slots:
             }
         });
 
-        // The settings load runs while the main window is being shown, before it appears; a failure
-        // shows its error box first.
+        // The settings load runs while the main window is being shown, and succeeds: the four files
+        // are served and no error box comes before the window.
         QTRY_VERIFY_WITH_TIMEOUT(shownWindow(true) || shownWindow(false), 30000);
-        const bool loadFailed = !shownWindow(true).has_value();
-        if (loadFailed) {
-            const x_windows::ClientWindow box = *shownWindow(false);
-            qInfo("the start-up's settings load failed: its error box is dismissed");
-            QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box.id)}));
-            QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-            QTRY_VERIFY_WITH_TIMEOUT(shownWindow(true).has_value(), 10000);
-        }
+        QVERIFY2(!shownWindow(false), "the start-up's settings load failed");
+        QCOMPARE(files.served(), QByteArrayList({"/Upload/Files/server.dat", "/Upload/Files/prport.dat",
+                                                 "/Upload/Files/user.dat", "/Upload/Files/pass.dat"}));
         const x_windows::ClientWindow main = *shownWindow(true);
-        QCOMPARE(main.geometry, workArea());
-        const auto press = [&](int x, int y) {
-            return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main.id),
-                            QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
-        };
-        const QPoint tamEkran(main.geometry.width() - 333 + 218 + 55, 4 + 18);
-        const QPoint cikis(409 + 31, 4 + 40);
-
-        if (loadFailed) {
-            // No toggle at start: maximized, the taskbar left as it was; the first press goes to the
-            // working layout and shows it.
-            QTest::qWait(300);
-            QVERIFY(!tray.isMapped() && !start.isMapped());
-            QVERIFY(press(tamEkran.x(), tamEkran.y()));
-        }
-        // The working layout: the taskbar shown again.
+        QCOMPARE(main.geometry, workArea()); // the working layout, no window manager here
+        // The start-up's toggle showed the taskbar.
         QTRY_VERIFY_WITH_TIMEOUT(tray.isMapped() && start.isMapped(), 10000);
 
-        QVERIFY(press(tamEkran.x(), tamEkran.y()));
-        QTRY_VERIFY_WITH_TIMEOUT(!tray.isMapped() && !start.isMapped(), 10000);
+        const auto press = [&](QPoint at) {
+            return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main.id),
+                            QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        };
+        const QPoint tamEkran(main.geometry.width() - 333 + 218 + 55, 4 + 18); // in Panel1, at the right edge
+        const QPoint cikis(409 + 31, 4 + 40);
 
-        QVERIFY(press(cikis.x(), cikis.y()));
+        QVERIFY(press(tamEkran));
+        QTRY_VERIFY_WITH_TIMEOUT(!tray.isMapped() && !start.isMapped(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownWindow(true).value_or(x_windows::ClientWindow{}).geometry, workArea(), 10000);
+
+        QVERIFY(press(cikis));
         QVERIFY(client.waitForFinished(20000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
+        QTest::qWait(200);
         QVERIFY(!tray.isMapped() && !start.isMapped());
+        QVERIFY(screen.isMapped());
     }
 };
 

@@ -171,9 +171,13 @@ bool windowManagerRunning()
     const bool set = XGetWindowProperty(display(), DefaultRootWindow(display()), atom("_NET_SUPPORTING_WM_CHECK"), 0,
                                         1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success
                      && data && count == 1;
+    const Window check = set ? *reinterpret_cast<const Window *>(data) : 0;
     if (data)
         XFree(data);
-    return set;
+    // A window manager that ended without tidying up leaves the property naming a window that is gone.
+    const ErrorsIgnored errors;
+    XWindowAttributes attributes{};
+    return check && XGetWindowAttributes(display(), check, &attributes);
 }
 
 bool isFramed(WindowId window)
