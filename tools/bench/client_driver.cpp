@@ -3,13 +3,17 @@
 // clock the bench reads too, so both sides' events fall on one time line.
 //
 //   client_driver --steps     prints "step NAME T" at each step of the start-up (the settings load
-//                             and the proxy apply inside the show handler included) and quits once
-//                             the main window is exposed
+//                             and the proxy apply inside the show handler included, "primer_N" at
+//                             the end of each primer and "in_force" at the end of the one that put
+//                             the show handler's proxy in force) and quits once the main window is
+//                             exposed and that proxy is in force
 //   client_driver --commands  starts up the same way, prints "ready T", then for each line
 //                             "press HOST PORT" puts HOST and PORT where the settings load puts the
 //                             retrieved connection server and presses GÖRÜŞMELER; it prints "press T"
 //                             before, "returned T" after the handler, and the main view's load
-//                             events and the end of the proxy primer ("primerFinished T") as they come
+//                             events and the end of the proxy primer ("primerFinished T") as they come;
+//                             "rawpress HOST PORT URL" sets the proxy and loads URL in the main view
+//                             directly, bypassing the take-up (the bench's control of its own count)
 //
 // Message boxes are answered at once and printed as "box TEXT", so nothing waits for a user.
 #include "about/hakkinda_ekrani.h"
@@ -26,9 +30,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -56,8 +62,8 @@ void step(const char *name)
     say(QByteArray("step ") + name);
 }
 
-// Sees every event of the application; notes the main window's first expose and, in --steps,
-// quits there.
+// Sees every event of the application; notes the main window's first expose and the end of the
+// primer of the show handler's proxy apply and, in --steps, quits once both have come.
 class ExposeWatch : public QObject {
 public:
     explicit ExposeWatch(const QWidget &window) : m_window(window) {}
@@ -67,14 +73,41 @@ public:
             && m_window.windowHandle()->isExposed()) {
             m_seen = true;
             step("exposed");
-            if (m_quit)
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+            quitWhenDone();
         }
         return false;
     }
+    // The show handler has applied `proxy`; it is in force once a primer ends with it set. (A primer
+    // of an earlier apply may still be running then, and the new one waits behind it.)
+    void applied(const QNetworkProxy &proxy)
+    {
+        m_applied = true;
+        m_proxy = proxy;
+    }
+    void takenUp()
+    {
+        step(QByteArray("primer_" + QByteArray::number(++m_primers)).constData());
+        const QNetworkProxy now = QNetworkProxy::applicationProxy();
+        if (!m_applied || m_inForce || now.hostName() != m_proxy.hostName() || now.port() != m_proxy.port())
+            return;
+        m_inForce = true;
+        step("in_force");
+        quitWhenDone();
+    }
     const QWidget &m_window;
     bool m_seen = false;
+    bool m_applied = false;
+    bool m_inForce = false;
     bool m_quit = true;
+    int m_primers = 0;
+    QNetworkProxy m_proxy;
+
+private:
+    void quitWhenDone()
+    {
+        if (m_quit && m_seen && m_inForce)
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    }
 };
 
 // Reads "press HOST PORT" lines from stdin and presses GÖRÜŞMELER for each.
@@ -108,6 +141,8 @@ private:
             m_pending.remove(0, end + 1);
             if (words.size() == 3 && words[0] == "press")
                 press(QString::fromLatin1(words[1]), QString::fromLatin1(words[2]));
+            else if (words.size() == 4 && words[0] == "rawpress")
+                rawPress(QString::fromLatin1(words[1]), words[2].toUShort(), QUrl(QString::fromLatin1(words[3])));
             else if (words.value(0) == "quit")
                 QCoreApplication::quit();
         }
@@ -121,6 +156,16 @@ private:
         m_ayar.autoprport->setText(port);
         say("press");
         m_ana.gorus->click();
+        say("returned");
+    }
+
+    // The control: the proxy set and the panel opened at once, without the take-up, which is known
+    // to send the navigation through the proxy set before. The bench must see those as wrong.
+    void rawPress(const QString &host, quint16 port, const QUrl &url)
+    {
+        say("press");
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, port));
+        m_ana.wb->view()->load(url);
         say("returned");
     }
 
@@ -153,20 +198,27 @@ int main(int argc, char **argv)
     step("Thakk");
     ana.attach(ayar, hakk);
 
+    ExposeWatch expose(ana);
+    expose.m_quit = !commands;
+    QObject::connect(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp, &expose,
+                     [&expose] { expose.takenUp(); });
+
     // The show handler's two operations, timed where they run.
     ana.yukle = platform::HiddenButton([&ana] {
         step("load");
         ana.yukleClick();
         step("loaded");
     });
-    ana.proxyayar = platform::HiddenButton([&ana] {
+    ana.proxyayar = platform::HiddenButton([&ana, &expose] {
         step("apply");
         ana.proxyayarClick();
         step("applied");
+        // Where the settings load has put the connection server it chose (the bench's settings are
+        // automatic).
+        expose.applied(QNetworkProxy(QNetworkProxy::HttpProxy, ana.ayar().autoserver->text().trimmed(),
+                                     quint16(ana.ayar().autoprport->text().trimmed().toUInt())));
     });
 
-    ExposeWatch expose(ana);
-    expose.m_quit = !commands;
     application.installEventFilter(&expose);
     std::unique_ptr<Presser> presser;
     QTimer::singleShot(0, &ana, [&] {

@@ -8,17 +8,20 @@
 //                                   kept on disk, a disk cache (XDG data and cache folders)
 //         [--size WxH]              in a window of that size (the client's as it is shown)
 //   floor --steps                   as the first, and prints "step NAME T" (CLOCK_MONOTONIC, ns) on
-//                                   the way, at the steps the client's entry has too
+//                                   the way, at the steps the client's entry has too, and at the
+//                                   window's first expose
 //
 // Each line goes out unbuffered, so a reader on the other end of a pipe can timestamp it.
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -37,6 +40,25 @@ void step(const char *name)
     std::printf("step %s %lld\n", name, ts.tv_sec * 1000000000LL + ts.tv_nsec);
     std::fflush(stdout);
 }
+
+// Notes the window's first expose, the moment the client's side is timed to as well.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(const QWidget &window) : m_window(window) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && !m_seen && watched == m_window.windowHandle()
+            && m_window.windowHandle()->isExposed()) {
+            m_seen = true;
+            step("exposed");
+        }
+        return false;
+    }
+
+private:
+    const QWidget &m_window;
+    bool m_seen = false;
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,6 +112,9 @@ int main(int argc, char **argv)
         if (!stay)
             QCoreApplication::quit();
     });
+    ExposeWatch expose(view);
+    if (timed)
+        application.installEventFilter(&expose);
     view.show();
     step("shown");
     view.load(url);

@@ -40,15 +40,20 @@ def _kind(pid):
 
 
 def pss_tree_kib(root):
-    """Proportional set size (kB, from smaps_rollup) of each process of root's tree, and the sum."""
+    """Proportional set size (kB, from smaps_rollup) of each process of root's tree, and the sum.
+    Each part is (pid, kind, pss, {"anon": ..., "file": ..., "shmem": ...})."""
     parts = []
     for pid in process_tree(root):
         try:
+            fields = {}
             with open(f"/proc/{pid}/smaps_rollup") as f:
                 for line in f:
-                    if line.startswith("Pss:"):
-                        parts.append((pid, _kind(pid), int(line.split()[1])))
-                        break
+                    name, _, rest = line.partition(":")
+                    if name in ("Pss", "Pss_Anon", "Pss_File", "Pss_Shmem"):
+                        fields[name] = int(rest.split()[0])
+            if "Pss" in fields:
+                parts.append((pid, _kind(pid), fields["Pss"],
+                              {k[4:].lower(): v for k, v in fields.items() if k != "Pss"}))
         except OSError:
             continue
     return sum(p[2] for p in parts), parts
@@ -80,6 +85,24 @@ def unique_tree_kib(root):
             continue
     frames.discard(0)
     return len(frames) * page // 1024 if frames else None
+
+
+def outside_mappers(root, library="libQt6WebEngineCore"):
+    """How many processes outside root's tree map `library`: PSS divides the pages of a shared
+    library among all of them, so other engine programs running on the machine lower a tree's PSS,
+    and lower it more for a tree of fewer processes."""
+    tree = set(process_tree(root))
+    count = 0
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) in tree:
+            continue
+        try:
+            with open(f"/proc/{entry}/maps") as f:
+                if library in f.read():
+                    count += 1
+        except OSError:
+            continue
+    return count
 
 
 def summary(values):

@@ -5,6 +5,7 @@ the CLOCK_MONOTONIC that the bench's C++ programs print too."""
 import ctypes
 import os
 import select
+import shutil
 import socket
 import ssl
 import subprocess
@@ -283,6 +284,7 @@ class Tinyproxy:
         except subprocess.TimeoutExpired:
             self._proc.kill()
             self._proc.wait()
+        shutil.rmtree(self._dir, ignore_errors=True)
 
     def _watch(self):
         fd = _libc.inotify_init1(os.O_CLOEXEC | os.O_NONBLOCK)
