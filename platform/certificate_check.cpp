@@ -4,8 +4,11 @@
 
 #include "build_config.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +17,33 @@
 #include <QWebEngineCertificateError>
 
 namespace platform {
+
+namespace {
+QString &trustedCertificate()
+{
+    static QString sha256Hex = QString::fromLatin1(telvorix::build::demoCertSha256);
+    return sha256Hex;
+}
+
+bool namesHost(const QSslCertificate &certificate, const QString &host)
+{
+    const QStringList names = certificate.subjectAlternativeNames().values(QSsl::DnsEntry);
+    return std::any_of(names.begin(), names.end(),
+                       [&host](const QString &name) { return name.compare(host, Qt::CaseInsensitive) == 0; });
+}
+
+bool isCurrent(const QSslCertificate &certificate)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return certificate.effectiveDate() <= now && now < certificate.expiryDate();
+}
+
+} // namespace
+
+void setTrustedCertificate(const QString &sha256Hex)
+{
+    trustedCertificate() = sha256Hex;
+}
 
 bool hasFingerprint(const QSslCertificate &certificate, const QString &sha256Hex)
 {
@@ -26,8 +56,12 @@ bool hasFingerprint(const QSslCertificate &certificate, const QString &sha256Hex
 
 void answerCertificateError(QWebEngineCertificateError error, QWidget *window)
 {
+    // The demo's certificate signs itself; it is trusted for the hosts it names while it is valid,
+    // nothing more. The engine reports one reason only (the unknown signer), so the name and the
+    // dates are checked here.
     const QList<QSslCertificate> chain = error.certificateChain();
-    if (!chain.isEmpty() && hasFingerprint(chain.constFirst(), QString::fromLatin1(telvorix::build::demoCertSha256))) {
+    if (!chain.isEmpty() && hasFingerprint(chain.constFirst(), trustedCertificate())
+        && namesHost(chain.constFirst(), error.url().host()) && isCurrent(chain.constFirst())) {
         error.acceptCertificate();
         return;
     }

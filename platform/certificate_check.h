@@ -13,6 +13,10 @@ namespace platform {
 // `sha256Hex` in hexadecimal, letter case aside; an empty fingerprint matches nothing.
 bool hasFingerprint(const QSslCertificate &certificate, const QString &sha256Hex);
 
+// The certificate trusted without asking: the build's demo certificate (none in a shipped build)
+// unless set otherwise.
+void setTrustedCertificate(const QString &sha256Hex);
+
 // Answers the error: at once for the build's own certificate or an error that cannot be overridden
 // (refused), otherwise later, from the event loop, after asking the user over `window`.
 void answerCertificateError(QWebEngineCertificateError error, QWidget *window);
