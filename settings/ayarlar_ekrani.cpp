@@ -6,6 +6,7 @@
 #include "settings/settings_files.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -134,6 +135,16 @@ void Tayar::applyEnablingRule()
 void Tayar::FormShow()
 {
     applyEnablingRule();
+}
+
+bool Tayar::event(QEvent *event)
+{
+    // The retrieved port's label fits its caption, as the address's fixed-width label does not:
+    // at each showing, and whenever a load changes it while the dialog is open (a visible child's
+    // new text asks its window for a new layout).
+    if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)
+        autoprport->adjustSize();
+    return platform::Form::event(event);
 }
 
 void Tayar::otoClick()

@@ -42,6 +42,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool event(QEvent *event) override;
 
 private:
     void applyEnablingRule();

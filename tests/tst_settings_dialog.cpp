@@ -56,6 +56,13 @@ private slots:
             QVERIFY(!edit->isEnabled());
         QCOMPARE(a.Label1->text(), QStringLiteral("Örnek : Bağlantı adresiniz  santral1.telvorix.test ise  1 seçmelisiniz"));
         QCOMPARE(a.pass->echoMode(), QLineEdit::Password);
+        QVERIFY(a.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(a.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(a.minimumSize(), a.maximumSize());
+        a.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        QCOMPARE(a.pos(), QPoint(529, 318));
+        a.hide();
     }
 
     void serverNumberAcceptsOnlyItsItems_data()
@@ -214,6 +221,28 @@ private slots:
         }
         QVERIFY(d.ayar.isVisible());
         QVERIFY(!dir.exists(QStringLiteral("bin/pbx.dat")));
+    }
+
+    // The retrieved port's label sizes itself to its caption, also when a load changes it while
+    // the dialog is open; the retrieved address keeps its fixed width.
+    void retrievedPortShowsWholeWhileOpen()
+    {
+        Dialog d;
+        Tayar &a = d.ayar;
+        a.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        QCOMPARE(a.autoserver->width(), 132);
+        a.autoprport->setText(QStringLiteral("3128012345"));
+        QTRY_VERIFY(a.autoprport->width() >= a.autoprport->sizeHint().width());
+        QCOMPARE(a.autoprport->y(), 96);
+        QCOMPARE(a.autoserver->width(), 132);
+        // Changed while hidden, it fits again at the next showing.
+        a.hide();
+        a.autoprport->setText(QStringLiteral("31280123456789"));
+        a.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        QTRY_VERIFY(a.autoprport->width() >= a.autoprport->sizeHint().width());
+        a.hide();
     }
 
     void retrievedPasswordIsShownMasked()
