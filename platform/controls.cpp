@@ -10,6 +10,9 @@ namespace platform {
 
 void Form::showNonModal()
 {
+    // A dialog the user minimized is visible all the same: bringing it to the front restores it.
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -299,6 +299,12 @@ private slots:
         QCOMPARE(pageRequests(), loadsOfTheFirstShowing);
         QCOMPARE(c.hakk.wb3->ProxySettings.Port, qint32(first.proxy.port()));
         QVERIFY(shows(c.hakk.wb3->view(), first.outside, 0));
+        // Minimized by the user, it comes back from the taskbar the same way, still without a reload.
+        c.hakk.setWindowState(c.hakk.windowState() | Qt::WindowMinimized);
+        c.ana.cxButton7->click();
+        QVERIFY(!(c.hakk.windowState() & Qt::WindowMinimized));
+        waitUntil([] { return false; }, 500);
+        QCOMPARE(pageRequests(), loadsOfTheFirstShowing);
 
         // TAMAM hides it, the views keep their pages; the next showing applies the settings as
         // they are now and loads both views again.
