@@ -17,8 +17,22 @@ MessageBoxSeam &seam()
     return instance;
 }
 
+// A failure text can carry outside input of any length (a port text of megabytes from the
+// configuration host): laid out whole, such a box takes minutes and covers more than the screen.
+// Beyond this length the box shows the beginning and the end with an ellipsis between.
+constexpr qsizetype longestShownText = 1024;
+
+QString shownText(const QString &text)
+{
+    if (text.size() <= longestShownText)
+        return text;
+    const qsizetype tail = 64;
+    return text.left(longestShownText - tail - 1) + QChar(0x2026) + text.right(tail);
+}
+
 void run(QMessageBox &box)
 {
+    box.setText(shownText(box.text()));
     box.setWindowTitle(applicationTitle());
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton *ok = box.addButton(QMessageBox::Ok);

@@ -7,6 +7,7 @@
 // Usage: file_fault_helper [--fsize-limit=BYTES] [--kill-before-rename-to=FILE] read <name>...
 //        file_fault_helper [options] password
 //        file_fault_helper [options] tamam pbx=<v> server=<v> prport=<v> user=<v> pass=<v> oto=<0|1>
+//        file_fault_helper [options] kurumsal <address>    the corporate login's save of its address
 // Text is printed as UTF-8 with CR and LF written \r and \n.
 #include "platform/application.h"
 #include "platform/endpoints.h"
@@ -100,6 +101,14 @@ int pressTamam(int argc, char **argv, int first)
     ayar.tamam->click(); // through the button's guard, as a user's click
     return 0;
 }
+// The corporate login saves the typed address before anything else it does; a failure there ends it
+// with the default error box (the rest of the handler is the browser's and is tested with it).
+int saveCorporateAddress(const char *address)
+{
+    platform::TextBuffer path(QStringLiteral("path"));
+    platform::guarded([&] { settings_files::write(path, settings_files::kurumsal, QString::fromUtf8(address)); });
+    return 0;
+}
 } // namespace
 
 // A settings-file write ends in a rename of its temporary file; this one can kill the process just
@@ -133,6 +142,7 @@ int main(int argc, char **argv)
     const int status = std::strcmp(argv[i], "read") == 0       ? readFiles(argc, argv, i + 1)
                        : std::strcmp(argv[i], "password") == 0 ? readPassword()
                        : std::strcmp(argv[i], "tamam") == 0    ? pressTamam(argc, argv, i + 1)
+                       : std::strcmp(argv[i], "kurumsal") == 0 && i + 1 < argc ? saveCorporateAddress(argv[i + 1])
                                                                : 2;
     print(QStringLiteral("done"));
     return status;

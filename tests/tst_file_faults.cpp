@@ -391,6 +391,66 @@ private slots:
         QCOMPARE(run.with(QStringLiteral("read:")), QStringList{line.mid(5)});
     }
 
+    // The corporate login's save of bin/kurumsal.dat, its one settings file.
+    void corporateLoginUnderFaults_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QString>("reason"); // the cause in the box, or empty when the save lands
+        Layout l;
+        l = {};
+        l.bin = Layout::Missing;
+        QTest::newRow("no bin") << l << "No such file or directory";
+        l = {};
+        l.bin = Layout::PlainFile;
+        QTest::newRow("bin is a file") << l << "Not a directory";
+        l = {};
+        l.folderInPlaceOf = QStringLiteral("kurumsal");
+        QTest::newRow("kurumsal.dat is a folder") << l << "Is a directory";
+        l = {};
+        l.modes = {{QStringLiteral("kurumsal"), 0}};
+        QTest::newRow("kurumsal.dat without any right") << l << "Permission denied";
+        l = {};
+        l.modes = {{QStringLiteral("kurumsal"), 0444}};
+        QTest::newRow("kurumsal.dat read-only") << l << "Permission denied";
+        l = {};
+        l.binMode = 0555;
+        QTest::newRow("read-only bin, the file writable") << l << "";
+        l = {};
+        l.binMode = 0555;
+        l.missing = QStringLiteral("kurumsal");
+        QTest::newRow("read-only bin, kurumsal.dat missing") << l << "Permission denied";
+        l = {};
+        l.childOptions = {QStringLiteral("--fsize-limit=4")};
+        QTest::newRow("disk full after four bytes") << l << "File too large";
+    }
+    void corporateLoginUnderFaults()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(QString, reason);
+        Scene scene(layout);
+        const QByteArray typed = "yeni.kurum.example.com";
+        const ChildRun run = scene.run({QStringLiteral("kurumsal"), QString::fromLatin1(typed)});
+        QVERIFY2(run.finished(), run.errors.constData());
+        const QStringList boxes = reason.isEmpty() ? QStringList()
+                                                   : QStringList{QStringLiteral("Cannot create file \"%1\". %2.")
+                                                                     .arg(scene.file(QStringLiteral("kurumsal")), reason)};
+        QCOMPARE(run.with(QStringLiteral("box:")), boxes);
+        if (layout.bin != Layout::Folder)
+            return; // nothing to keep: checked by the box alone
+        for (const QString &name : fileNames) {
+            const QString relative = QStringLiteral("bin/%1.dat").arg(name);
+            if (name == layout.folderInPlaceOf)
+                QVERIFY(QFileInfo(scene.path(relative)).isDir());
+            else if (name == layout.missing)
+                QVERIFY(!QFileInfo::exists(scene.path(relative)));
+            else if (name == QLatin1String("kurumsal") && reason.isEmpty())
+                QCOMPARE(scene.bytes(relative), typed);
+            else
+                QCOMPARE(scene.bytes(relative), oldValues[name]);
+        }
+        QCOMPARE(scene.strays(), QStringList());
+    }
+
     // Killed when the new value is complete in the temporary file but not yet renamed over the old
     // one: the old value survives, and the leftover file disturbs neither a read nor the next save.
     void killedBetweenTemporaryFileAndRename_data()
@@ -401,6 +461,7 @@ private slots:
         QTest::newRow("at the password") << "pass"
                                          << QStringList{QStringLiteral("pbx"), QStringLiteral("server"),
                                                         QStringLiteral("prport"), QStringLiteral("user")};
+        QTest::newRow("at the corporate address") << "kurumsal" << QStringList();
     }
     void killedBetweenTemporaryFileAndRename()
     {
@@ -409,7 +470,10 @@ private slots:
         Layout layout;
         layout.childOptions = {QStringLiteral("--kill-before-rename-to=%1.dat").arg(victim)};
         Scene scene(layout);
-        const ChildRun killed = scene.run(tamamArguments);
+        const QByteArray corporate = "yeni.kurum.example.com";
+        const bool atLogin = victim == QLatin1String("kurumsal");
+        const QStringList command = atLogin ? QStringList{QStringLiteral("kurumsal"), QString::fromLatin1(corporate)} : tamamArguments;
+        const ChildRun killed = scene.run(command);
         QVERIFY2(killed.killed, killed.errors.constData());
         QVERIFY(!killed.lines.contains(QStringLiteral("done")));
         for (const QString &name : fileNames) {
@@ -420,15 +484,21 @@ private slots:
         QCOMPARE(strays.size(), 1);
         QVERIFY(strays.front().startsWith(victim + QStringLiteral(".dat.")));
         const QByteArray leftover = scene.bytes(QStringLiteral("bin/") + strays.front());
-        QVERIFY(victim == QLatin1String("pass") ? leftover.startsWith("TVXDP1:") : leftover == newValues[victim]);
+        QVERIFY(victim == QLatin1String("pass") ? leftover.startsWith("TVXDP1:")
+                                                : leftover == (atLogin ? corporate : newValues[victim]));
 
         // A read takes the old value; the next save lands, and the leftover stays beside it, unread.
         const QString fileName = QStringLiteral("bin\\%1.dat").arg(victim);
         QCOMPARE(scene.run({QStringLiteral("read"), fileName}, Scene::NoLimits).with(QStringLiteral("read:")),
                  QStringList{QStringLiteral("%1:value:%2").arg(fileName, QString::fromLatin1(oldValues[victim]))});
-        const ChildRun again = scene.run(tamamArguments, Scene::NoLimits);
+        const ChildRun again = scene.run(command, Scene::NoLimits);
         QVERIFY2(again.finished(), again.errors.constData());
         QCOMPARE(again.with(QStringLiteral("box:")), QStringList());
+        if (atLogin) {
+            QCOMPARE(scene.bytes(QStringLiteral("bin/kurumsal.dat")), corporate);
+            QCOMPARE(scene.strays(), strays);
+            return;
+        }
         for (const QString &name : fileNames) {
             if (name != QLatin1String("pass") && name != QLatin1String("kurumsal"))
                 QCOMPARE(scene.bytes(QStringLiteral("bin/%1.dat").arg(name)), newValues[name]);

@@ -1,0 +1,368 @@
+// The configuration host misbehaving, against real loopback servers, at start-up and in AYARLAR: every
+// failing reply ends the load within the client's time-out with one default error box, leaves every
+// byte of the settings files as it was, and the window answers again right after. Odd bodies of a
+// successful reply are no failure of the request: they are shown as received, and a port that is no
+// number fails only where proxyayar converts it.
+#include "platform/ansi_text.h"
+#include "platform/browser.h"
+#include "platform/http_client.h"
+#include "support/client_fixture.h"
+#include "support/loopback_server.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_working_dir.h"
+#include "support/test_main.h"
+#include "support/tinyproxy.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+
+const QByteArray serverPath = "/Upload/Files/server.dat";
+const QByteArray prportPath = "/Upload/Files/prport.dat";
+const QByteArray userPath = "/Upload/Files/user.dat";
+const QByteArray passPath = "/Upload/Files/pass.dat";
+
+// A host that answers the first request of each connection with the head and half of the body, then
+// resets the connection (a close with a zero linger sends RST in place of FIN).
+class ResetMidBody {
+public:
+    ResetMidBody()
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_listen, 8) != 0)
+            qFatal("cannot listen on loopback");
+        socklen_t len = sizeof addr;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~ResetMidBody()
+    {
+        m_stopping = true;
+        ::shutdown(m_listen, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listen);
+    }
+    QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    int requests() const { return m_requests; }
+
+private:
+    void serve()
+    {
+        while (!m_stopping) {
+            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                return;
+            QByteArray head;
+            char chunk[4096];
+            while (!head.contains("\r\n\r\n")) {
+                const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+                if (n <= 0)
+                    break;
+                head.append(chunk, n);
+            }
+            ++m_requests;
+            const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 20\r\n\r\n3128312831";
+            ::send(fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+            ::usleep(100 * 1000); // the half body is read before the reset arrives
+            const linger abort{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            ::close(fd);
+        }
+    }
+
+    int m_listen = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_requests{0};
+    std::thread m_thread;
+};
+
+// Every byte under a folder, by relative path: the settings files and anything beside them.
+QMap<QString, QByteArray> snapshot(const QString &top)
+{
+    QMap<QString, QByteArray> all;
+    QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        all.insert(path.mid(top.size()), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArrayLiteral("<folder>"));
+    }
+    return all;
+}
+
+enum class Entry { StartUp, Ayarlar };
+
+// A working directory with the standard settings files, a configuration host, the three windows
+// joined against it, and every message box answered and recorded.
+struct Rig {
+    explicit Rig(const QString &configHost = {})
+        : client(endpoints(configHost.isEmpty() ? QString::fromLatin1(config.hostPort()) : configHost))
+    {
+        dir.put(QStringLiteral("bin/server.dat"), "127.0.0.4");
+        dir.put(QStringLiteral("bin/prport.dat"), "8080");
+        dir.put(QStringLiteral("bin/user.dat"), "kullanici");
+        dir.put(QStringLiteral("bin/pass.dat"), "parola");
+        dir.put(QStringLiteral("bin/oto.dat"), "1");
+        dir.put(QStringLiteral("bin/kurumsal.dat"), "");
+        dir.put(QStringLiteral("bin/pbx.dat"), "4");
+        config.setReply(serverPath, Reply::ok("127.0.0.3"));
+        config.setReply(prportPath, Reply::ok("3128"));
+        config.setReply(userPath, Reply::ok("kullan\xFD"));
+        config.setReply(passPath, Reply::ok("gizli12"));
+    }
+
+    static platform::Endpoints endpoints(const QString &configHost)
+    {
+        platform::Endpoints e = ClientFixture::testEndpoints();
+        e.configHost = configHost;
+        return e;
+    }
+
+    // Runs the load from the entry with `path` answered by `reply`; returns how long it held the
+    // user-interface thread. AYARLAR comes after a first load that succeeded, as it always does.
+    qint64 run(Entry entry, const QByteArray &path, const Reply &reply)
+    {
+        if (entry == Entry::Ayarlar) {
+            client.ana.show();
+            if (!boxes.texts().isEmpty())
+                qFatal("the first load failed: %s", qPrintable(boxes.texts().join(QLatin1Char('|'))));
+            config.clearRequests();
+        }
+        config.setReply(path, reply);
+        QElapsedTimer clock;
+        clock.start();
+        if (entry == Entry::StartUp)
+            client.ana.show();
+        else
+            QTest::mouseClick(client.ana.cxButton2, Qt::LeftButton);
+        return clock.elapsed();
+    }
+
+    // How long an event posted now waits before the thread handles it.
+    static qint64 answerDelay()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        bool handled = false;
+        QTimer::singleShot(0, qApp, [&] { handled = true; });
+        if (!QTest::qWaitFor([&] { return handled; }, 5000))
+            return -1;
+        return clock.elapsed();
+    }
+
+    QStringList texts() const
+    {
+        QStringList out = boxes.texts();
+        for (QString &t : out) {
+            t.replace(QRegularExpression(QStringLiteral("after \\d+ ms")), QStringLiteral("after N ms"));
+            t.replace(QRegularExpression(QStringLiteral("after \\d+ milliseconds")), QStringLiteral("after N milliseconds"));
+            t.replace(QRegularExpression(QStringLiteral("port \\d+ ")), QStringLiteral("port P "));
+            // A drip's count of bytes depends on when its first byte left.
+            t.replace(QRegularExpression(QStringLiteral("with \\d+ out of")), QStringLiteral("with K out of"));
+        }
+        return out;
+    }
+
+    TempWorkingDir dir;
+    LoopbackServer config;
+    ClientFixture client;
+    MessageBoxRecorder boxes;
+};
+
+struct Fault {
+    Reply reply;          // at prport.dat, the second request
+    QString host;         // "refused" or "reset": a host of its own in place of the scripted one
+    QString text;         // the box's text, the run's own figures replaced
+    bool atTimeOut = false; // ends when the client's time-out runs out
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Entry)
+
+class TestConfigHostFaults : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
+
+    void failingReply_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Fault>("fault");
+        Reply drip = Reply::ok("31283128312831283128"); // 20 bytes at one a second: never complete
+        drip.kind = Reply::Drip;
+        drip.dripMs = 1000;
+        const QList<std::pair<const char *, Fault>> faults{
+            {"refused", {{}, QStringLiteral("refused"), QStringLiteral("Failed to connect to 127.0.0.1 port P after N ms: Couldn't connect to server.")}},
+            {"reset mid-body", {{}, QStringLiteral("reset"), QStringLiteral("Recv failure: Connection reset by peer.")}},
+            {"301", {Reply::redirect(301, serverPath), {}, QStringLiteral("HTTP/1.1 301 Moved Permanently.")}},
+            {"302", {Reply::redirect(302, serverPath), {}, QStringLiteral("HTTP/1.1 302 Found.")}},
+            {"404", {Reply::error(404, "Not Found"), {}, QStringLiteral("HTTP/1.1 404 Not Found.")}},
+            {"500", {Reply::error(500, "Internal Server Error"), {}, QStringLiteral("HTTP/1.1 500 Internal Server Error.")}},
+            {"hang", {Reply::of(Reply::Hang), {}, QStringLiteral("Operation timed out after N milliseconds with 0 bytes received."), true}},
+            {"drip of a byte a second", {drip, {}, QStringLiteral("Operation timed out after N milliseconds with K out of 20 bytes received."), true}},
+        };
+        for (const auto &[name, fault] : faults) {
+            if (fault.host.isEmpty()) // a separate host fails from the first request on: start-up only
+                QTest::addRow("AYARLAR, %s", name) << Entry::Ayarlar << fault;
+            QTest::addRow("start-up, %s", name) << Entry::StartUp << fault;
+        }
+    }
+    void failingReply()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Fault, fault);
+        std::unique_ptr<ResetMidBody> resetter;
+        QString host;
+        if (fault.host == QLatin1String("refused"))
+            host = QStringLiteral("127.0.0.1:%1").arg(freeLoopbackPort());
+        if (fault.host == QLatin1String("reset")) {
+            resetter = std::make_unique<ResetMidBody>();
+            host = resetter->hostPort();
+        }
+        Rig rig(host);
+        const auto before = snapshot(rig.dir.path());
+        const auto keyBefore = snapshot(m_config.path());
+        const qint64 held = rig.run(entry, fault.host.isEmpty() ? prportPath : QByteArray("/unused"), fault.reply);
+        const qint64 answer = Rig::answerDelay();
+
+        // One default error box: the title, a stop icon, one OK, the library's text with a full stop.
+        QCOMPARE(rig.texts(), QStringList{fault.text});
+        const ShownBox &box = rig.boxes.boxes().front();
+        QCOMPARE(box.caption, QStringLiteral("Telvorix Müşteri Paneli"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+
+        const long timeOut = platform::HttpClient::totalTimeoutMs;
+        if (fault.atTimeOut)
+            QVERIFY2(held >= timeOut - 50 && held < timeOut + 2000, qPrintable(QString::number(held)));
+        else
+            QVERIFY2(held < 2000, qPrintable(QString::number(held)));
+        QVERIFY2(answer >= 0 && answer < 2000, qPrintable(QString::number(answer)));
+        qInfo("held the thread %lld ms, the next event waited %lld ms", held, answer);
+
+        // The load ended at the failing request: no dialog, and nothing after the retrieval ran.
+        QVERIFY(!rig.client.ayar.isVisible());
+        QVERIFY(rig.client.ana.isVisible());
+        if (entry == Entry::StartUp) {
+            QVERIFY(rig.client.ana.PANELURL->text().isEmpty());
+            QCOMPARE(rig.client.ana.wb->ProxySettings.Address, QStringLiteral("127.0.0.1")); // the default
+        }
+        QCOMPARE(snapshot(rig.dir.path()), before);
+        QCOMPARE(snapshot(m_config.path()), keyBefore);
+        // The countdown goes on.
+        const qint16 count = rig.client.ana.kalansure;
+        QTRY_VERIFY_WITH_TIMEOUT(rig.client.ana.kalansure < count, 3000);
+    }
+
+    // Bodies of a successful reply that no configuration host should send: taken as they are.
+    void oddBodies_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("failure"); // the one box, if any
+        const QByteArray nuls("127.0.0.3\0\0junk\0", 17);
+        const QByteArray high("\xDE\xFE\xDD\xFD\xD0\xF0\x80\x9F\xFF", 9);
+        const QList<std::tuple<const char *, QByteArray, QByteArray, QString>> rows{
+            {"10 MiB address", serverPath, QByteArray(10 << 20, 'a'), QString()},
+            {"10 MiB user", userPath, QByteArray(10 << 20, 'u'), QString()},
+            {"NUL bytes in the address", serverPath, nuls, QString()},
+            {"NUL bytes in the password", passPath, nuls, QString()},
+            {"bytes above 127 in the user", userPath, high, QString()},
+            {"port no number", prportPath, QByteArray("31 28\r\n"), QStringLiteral("'31 28' is not a valid integer value.")},
+            {"port with bytes above 127", prportPath, QByteArray("3128\xFD"), QStringLiteral("'3128ı' is not a valid integer value.")},
+            {"port of NUL bytes", prportPath, QByteArray("\0\0", 2), QStringLiteral("'' is not a valid integer value.")},
+        };
+        for (const auto &[name, path, body, failure] : rows) {
+            QTest::addRow("start-up, %s", name) << Entry::StartUp << path << body << failure;
+            QTest::addRow("AYARLAR, %s", name) << Entry::Ayarlar << path << body << failure;
+        }
+    }
+    void oddBodies()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, failure);
+        QFETCH(Entry, entry);
+        Rig rig;
+        const auto before = snapshot(rig.dir.path());
+        const qint64 held = rig.run(entry, path, Reply::ok(body));
+        const qint64 answer = Rig::answerDelay();
+        qInfo("held the thread %lld ms, the next event waited %lld ms", held, answer);
+
+        // All four requests were made; the body is shown as received, in the client's 8-bit text.
+        QCOMPARE(rig.config.requests().size(), size_t(4));
+        QCOMPARE(rig.texts(), failure.isEmpty() ? QStringList() : QStringList{failure});
+        Tayar &ayar = rig.client.ayar;
+        const QString shown = path == serverPath   ? ayar.autoserver->text()
+                              : path == prportPath ? ayar.autoprport->text()
+                              : path == userPath   ? ayar.autouser->text()
+                                                   : ayar.autopass->value();
+        QCOMPARE(shown.size(), body.size());
+        QVERIFY(shown == platform::fromAnsi(body));
+        // The load went on to its end: the panel address is built, oto read; only a port that is no
+        // number stops it, at the conversion, with nothing applied.
+        QCOMPARE(rig.client.ana.PANELURL->text(), QStringLiteral("https://santral4.telvorix.test/dahili"));
+        QVERIFY(ayar.oto->isChecked());
+        QCOMPARE(ayar.isVisible(), entry == Entry::Ayarlar && failure.isEmpty());
+        if (failure.isEmpty() && path != serverPath)
+            QCOMPARE(rig.client.ana.wb->ProxySettings.Port, 3128);
+        if (!failure.isEmpty())
+            QCOMPARE(rig.client.ana.wb->ProxySettings.Port, entry == Entry::StartUp ? 9 : 3128);
+        QCOMPARE(snapshot(rig.dir.path()), before);
+        // The dialog lays a 10 MiB label out when it is first painted (about 1.3 s here): slow, not stuck.
+        QVERIFY2(answer >= 0 && answer < (body.size() > 1000000 ? 15000 : 2000), qPrintable(QString::number(answer)));
+        ayar.hide();
+    }
+
+    // A port of 10 MiB digits fails at the conversion like any other port that is no number; its
+    // box shows the text's beginning and end only, since a box of the whole text takes minutes to
+    // lay out (measured: 5.5 s for 1 MB).
+    void hugePortBodyGivesABoxOfReadableSize()
+    {
+        Rig rig;
+        const qint64 held = rig.run(Entry::StartUp, prportPath, Reply::ok(QByteArray(10 << 20, '9')));
+        qInfo("held the thread %lld ms", held);
+        QCOMPARE(rig.boxes.boxes().size(), size_t(1));
+        const QString text = rig.boxes.boxes().front().text;
+        QVERIFY2(text.size() <= 1024, qPrintable(QString::number(text.size())));
+        QVERIFY(text.startsWith(QStringLiteral("'9999")));
+        QVERIFY(text.contains(QChar(0x2026)));
+        QVERIFY(text.endsWith(QStringLiteral("9999' is not a valid integer value.")));
+        QCOMPARE(rig.client.ayar.autoprport->text().size(), qsizetype(10 << 20));
+        QCOMPARE(rig.client.ana.wb->ProxySettings.Port, 9); // nothing applied
+    }
+};
+
+TELVORIX_TEST_MAIN(TestConfigHostFaults)
+#include "tst_config_host_faults.moc"
