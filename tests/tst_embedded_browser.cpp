@@ -9,6 +9,7 @@
 #include "platform/downloads.h"
 #include "platform/web_page.h"
 #include "support/mapped_hosts.h"
+#include "support/recorded_browser.h"
 #include "support/modal_answerer.h"
 
 #include <QCryptographicHash>
@@ -40,22 +41,7 @@ namespace {
 
 const QByteArray html = "text/html";
 
-// A browser of its own, its failures and loads recorded.
-struct Browser {
-    platform::EmbeddedBrowser wb;
-    QSignalSpy errors{&wb, &platform::EmbeddedBrowser::navigateError};
-    QSignalSpy finished{wb.view(), &QWebEngineView::loadFinished};
-
-    void apply(const QString &address, qint32 port)
-    {
-        wb.ProxySettings.Address = address;
-        wb.ProxySettings.Port = port;
-        wb.applyProxy();
-    }
-    void direct() { apply(QString(), 0); }
-    bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
-    bool lastLoadOk() const { return finished.constLast().constFirst().toBool(); }
-};
+using Browser = RecordedBrowser;
 
 // The result of a script run in `page`, waited for with a bound.
 QVariant evaluate(QWebEnginePage *page, const QString &script)

@@ -5,6 +5,7 @@
 #include "platform/proxy_take_up.h"
 #include "platform/proxy_text.h"
 #include "support/mapped_hosts.h"
+#include "support/recorded_browser.h"
 
 #include <QNetworkProxy>
 
@@ -15,20 +16,7 @@
 
 namespace {
 
-// A browser of its own with its failures recorded.
-struct Browser {
-    platform::EmbeddedBrowser wb;
-    QSignalSpy errors{&wb, &platform::EmbeddedBrowser::navigateError};
-    QSignalSpy finished{wb.view(), &QWebEngineView::loadFinished};
-
-    void apply(const QString &address, qint32 port)
-    {
-        wb.ProxySettings.Address = address;
-        wb.ProxySettings.Port = port;
-        wb.applyProxy();
-    }
-    bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
-};
+using Browser = RecordedBrowser;
 
 } // namespace
 

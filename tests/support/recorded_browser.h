@@ -1,0 +1,24 @@
+#pragma once
+// A browser of the client's kind, alone, with its failures and finished loads recorded.
+#include "platform/browser.h"
+#include "support/mapped_hosts.h"
+
+#include <QSignalSpy>
+#include <QWebEngineView>
+
+struct RecordedBrowser {
+    platform::EmbeddedBrowser wb;
+    QSignalSpy errors{&wb, &platform::EmbeddedBrowser::navigateError};
+    QSignalSpy finished{wb.view(), &QWebEngineView::loadFinished};
+
+    void apply(const QString &address, qint32 port)
+    {
+        wb.ProxySettings.Address = address;
+        wb.ProxySettings.Port = port;
+        wb.applyProxy();
+    }
+    // The contact command's cleared settings: no connection server.
+    void direct() { apply(QString(), 0); }
+    bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
+    bool lastLoadOk() const { return finished.constLast().constFirst().toBool(); }
+};
