@@ -363,6 +363,9 @@ private slots:
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         client.c.ayar.pbx->setText(QStringLiteral("4"));
+        // The panel's tunnel stays unanswered, so its navigation can only end by being replaced:
+        // that is no failure and shows nothing.
+        upstream.setReply(QByteArray(), LoopbackServer::Reply::of(LoopbackServer::Reply::Hang));
         ana.gorus->click();
         ana.cxButton3->click();
         QVERIFY(waitUntil([&] { return www().requests().size() >= 1; }, 10000));
@@ -373,7 +376,8 @@ private slots:
         QTest::qWait(300);
         QVERIFY(client.boxes.texts().isEmpty());
 
-        // And the other way round.
+        // And the other way round; now the tunnel is answered, with no TLS: the panel fails.
+        upstream.setReply(QByteArray(), LoopbackServer::Reply::ok("<html><body>upstream</body></html>", "text/html"));
         www().clearRequests();
         ana.cxButton3->click();
         ana.gorus->click();
