@@ -451,8 +451,9 @@ private slots:
         QVERIFY2(!shownWindow(false), "the start-up's settings load failed");
         QCOMPARE(files.served(), QByteArrayList({"/Upload/Files/server.dat", "/Upload/Files/prport.dat",
                                                  "/Upload/Files/user.dat", "/Upload/Files/pass.dat"}));
+        // The working layout (no window manager here), once the window has its first bounds.
+        QTRY_COMPARE_WITH_TIMEOUT(shownWindow(true).value_or(x_windows::ClientWindow{}).geometry, workArea(), 10000);
         const x_windows::ClientWindow main = *shownWindow(true);
-        QCOMPARE(main.geometry, workArea()); // the working layout, no window manager here
         // The start-up's toggle showed the taskbar.
         QTRY_VERIFY_WITH_TIMEOUT(tray.isMapped() && start.isMapped(), 10000);
 
