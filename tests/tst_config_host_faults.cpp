@@ -25,14 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <memory>
-#include <thread>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -43,65 +36,6 @@ const QByteArray serverPath = "/Upload/Files/server.dat";
 const QByteArray prportPath = "/Upload/Files/prport.dat";
 const QByteArray userPath = "/Upload/Files/user.dat";
 const QByteArray passPath = "/Upload/Files/pass.dat";
-
-// A host that answers the first request of each connection with the head and half of the body, then
-// resets the connection (a close with a zero linger sends RST in place of FIN).
-class ResetMidBody {
-public:
-    ResetMidBody()
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_listen, 8) != 0)
-            qFatal("cannot listen on loopback");
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~ResetMidBody()
-    {
-        m_stopping = true;
-        ::shutdown(m_listen, SHUT_RDWR);
-        m_thread.join();
-        ::close(m_listen);
-    }
-    QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-    int requests() const { return m_requests; }
-
-private:
-    void serve()
-    {
-        while (!m_stopping) {
-            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                return;
-            QByteArray head;
-            char chunk[4096];
-            while (!head.contains("\r\n\r\n")) {
-                const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-                if (n <= 0)
-                    break;
-                head.append(chunk, n);
-            }
-            ++m_requests;
-            const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 20\r\n\r\n3128312831";
-            ::send(fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
-            ::usleep(100 * 1000); // the half body is read before the reset arrives
-            const linger abort{1, 0};
-            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-            ::close(fd);
-        }
-    }
-
-    int m_listen = -1;
-    quint16 m_port = 0;
-    std::atomic<bool> m_stopping{false};
-    std::atomic<int> m_requests{0};
-    std::thread m_thread;
-};
 
 // Every byte under a folder, by relative path: the settings files and anything beside them.
 QMap<QString, QByteArray> snapshot(const QString &top)
@@ -241,13 +175,17 @@ private slots:
     {
         QFETCH(Entry, entry);
         QFETCH(Fault, fault);
-        std::unique_ptr<ResetMidBody> resetter;
+        // A host of its own that answers each request with the head and half of the body, then resets.
+        std::optional<LoopbackServer> resetter;
         QString host;
         if (fault.host == QLatin1String("refused"))
             host = QStringLiteral("127.0.0.1:%1").arg(freeLoopbackPort());
         if (fault.host == QLatin1String("reset")) {
-            resetter = std::make_unique<ResetMidBody>();
-            host = resetter->hostPort();
+            Reply halfThenReset = Reply::ok("31283128313128312831");
+            halfThenReset.kind = Reply::ResetMidBody;
+            resetter.emplace();
+            resetter->setDefaultReply(halfThenReset);
+            host = QStringLiteral("127.0.0.1:%1").arg(resetter->port());
         }
         Rig rig(host);
         const auto before = snapshot(rig.dir.path());

@@ -184,12 +184,15 @@ void LoopbackServer::serve(int fd, int connection)
         m_changed.notify_all();
 
         const Reply reply = replyFor(request.path);
-        if (reply.kind == Reply::Reset) {
+        const auto reset = [this, fd] {
             const linger hard{1, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
             std::lock_guard lock(m_mutex);
             if (std::erase(m_openFds, fd))
                 ::close(fd);
+        };
+        if (reply.kind == Reply::Reset) {
+            reset();
             return;
         }
         if (reply.kind == Reply::Hang) {
@@ -201,7 +204,8 @@ void LoopbackServer::serve(int fd, int connection)
         for (const auto &[name, value] : reply.headers)
             out += name + ": " + value + "\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-        out += reply.kind == Reply::CutMidBody ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+        const bool cut = reply.kind == Reply::CutMidBody || reply.kind == Reply::ResetMidBody;
+        out += cut ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
         if (reply.kind == Reply::Drip) {
             if (!sendAll(fd, out))
                 return;
@@ -211,9 +215,13 @@ void LoopbackServer::serve(int fd, int connection)
             }
             continue;
         }
-        if (reply.kind == Reply::CutMidBody) {
+        if (cut) {
             sendAll(fd, out + reply.body.left(reply.body.size() / 2));
-            ::shutdown(fd, SHUT_RDWR);
+            if (reply.kind == Reply::CutMidBody) {
+                ::shutdown(fd, SHUT_RDWR);
+            } else if (sleepUnlessStopping(100)) { // the half body is read before the reset arrives
+                reset();
+            }
             return;
         }
         if (!sendAll(fd, out + (request.method == "HEAD" ? QByteArray() : reply.body)))

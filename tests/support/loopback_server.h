@@ -21,6 +21,7 @@ public:
             Normal,      // status line, headers, body with Content-Length, connection kept alive
             Reset,       // the connection is reset as soon as the request has been read
             CutMidBody,  // headers announce the whole body, half of it is sent, then the connection closes
+            ResetMidBody, // as CutMidBody, but the connection is then reset (RST) in place of closed
             Hang,        // nothing is sent until the server stops
             Drip,        // headers, then the body one byte every dripMs milliseconds
         };
