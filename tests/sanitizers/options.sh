@@ -32,6 +32,12 @@ sanitizer_environment=(
   "UBSAN_OPTIONS=$(IFS=:; echo "${ubsan[*]}")"
 )
 
+# With no session bus, Qt's D-Bus thread lets libdbus fork to start one; the child of a process with
+# many threads can find the sanitizer allocator's lock held by a thread that no longer exists there
+# and waits for it for ever (seen: tests hanging at their first web view, 2 runs in 4). Nothing here
+# needs a session bus, so libdbus is told there is none.
+sanitizer_environment+=("DBUS_SESSION_BUS_ADDRESS=disabled:")
+
 # Mesa's software GL driver, which Qt WebEngine loads for its shared GL context, is unloaded when
 # the X connection closes, before the leak check; a buffer it holds in its own globals then counts
 # as leaked, with a stack that has no module to suppress by. Kept loaded, the buffer is reachable
