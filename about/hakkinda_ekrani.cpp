@@ -2,7 +2,7 @@
 
 #include "panel/connection_proxy.h"
 #include "platform/ansi_text.h"
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "platform/failure.h"
 
 #include <QGuiApplication>
@@ -62,10 +62,10 @@ Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *p
     Label5 = caption(QStringLiteral("Kullandığınız Dış Ip Adresiniz"), {11, 94}, 13, QColor(), this);
     Label6 = caption(QStringLiteral("Telvorix Sunucu  Ip Adresiniz :"), {251, 94}, 13, QColor(), this);
 
-    wb2 = new platform::PlainBrowser(this);
+    wb2 = new platform::browser::PlainBrowser(this);
     wb2->setGeometry(9, 119, 223, 74);
     // No proxy values of its own: the defaults hold and nothing is applied when it is built.
-    wb3 = new platform::EmbeddedBrowser(platform::ProxySettingsGroup{}, this);
+    wb3 = new platform::browser::EmbeddedBrowser(platform::browser::ProxySettingsGroup{}, this);
     wb3->setGeometry(248, 118, 219, 75);
 
     Label7 = caption(QStringLiteral("* Güvenlik amacı ile ip adresiniz kayıt altına alınmaktadır."), {6, 210}, 11, navy, this);
@@ -133,12 +133,12 @@ void Thakk::FormShow()
     const QString page = externalAddressPage();
     wb2->navigate(page);
 
-    platform::EmbeddedBrowser::setOffline();
+    platform::browser::EmbeddedBrowser::setOffline();
     // The internet layer is back online however the steps below end.
-    const auto backOnline = qScopeGuard([] { platform::EmbeddedBrowser::setOnline(); });
+    const auto backOnline = qScopeGuard([] { platform::browser::EmbeddedBrowser::setOnline(); });
 
     const panel::ConnectionServer chosen = panel::chosenConnectionServer(m_ayar);
-    platform::ProxySettingsGroup &group = wb3->ProxySettings;
+    platform::browser::ProxySettingsGroup &group = wb3->ProxySettings;
     // Address and flag are stored before the port converts: a failed conversion keeps the old port
     // and applies nothing.
     group.Address = chosen.address;

@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 class Tayar;
 
-namespace platform {
+namespace platform::browser {
 class EmbeddedBrowser;
 class PlainBrowser;
 }
@@ -26,8 +26,8 @@ public:
     QLabel *Label4;
     QLabel *Label5;
     QLabel *Label6;
-    platform::PlainBrowser *wb2;
-    platform::EmbeddedBrowser *wb3;
+    platform::browser::PlainBrowser *wb2;
+    platform::browser::EmbeddedBrowser *wb3;
     QLabel *Label7;
     QPushButton *cxButton1;
 

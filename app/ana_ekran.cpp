@@ -4,7 +4,7 @@
 #include "app/full_screen.h"
 #include "panel/connection_proxy.h"
 #include "panel/panel_commands.h"
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "platform/failure.h"
 #include "platform/shell.h"
 #include "settings/ayarlar_ekrani.h"
@@ -58,11 +58,11 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
     layout->addWidget(S);
 
     // The browser applies its stored proxy, the default connection server, as soon as it is built.
-    platform::ProxySettingsGroup stored;
+    platform::browser::ProxySettingsGroup stored;
     stored.Address = m_endpoints.defaultProxyHost;
     stored.Port = m_endpoints.defaultProxyPort;
     stored.AutoLoadProxy = true;
-    wb = new platform::EmbeddedBrowser(stored, this);
+    wb = new platform::browser::EmbeddedBrowser(stored, this);
     layout->addWidget(wb, 1);
 
     StatusBar1 = new QStatusBar(this);
@@ -76,7 +76,7 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
     connect(Timer2, &QTimer::timeout, this, [this] { platform::guarded([this] { Timer2Timer(); }); });
     Timer2->start();
 
-    connect(wb, &platform::EmbeddedBrowser::navigateError, this,
+    connect(wb, &platform::browser::EmbeddedBrowser::navigateError, this,
             [this] { platform::guarded([this] { wbNavigateError(); }); });
 
     // Designed maximized; both layouts keep the frame on the work area with one fixed size.
@@ -211,7 +211,7 @@ void Tana::cxButton2Click()
 
 void Tana::yukleClick()
 {
-    settings_load::yukleClick(*this, *m_ayar);
+    settings::yukleClick(*this, *m_ayar);
 }
 
 void Tana::proxyayarClick()

@@ -14,7 +14,7 @@ class QToolButton;
 class Tayar;
 class Thakk;
 
-namespace platform {
+namespace platform::browser {
 class EmbeddedBrowser;
 }
 
@@ -44,7 +44,7 @@ public:
     QToolButton *cxButton7;
     QLineEdit *PANELURL;
     platform::TextBuffer path{QStringLiteral("path")};
-    platform::EmbeddedBrowser *wb;
+    platform::browser::EmbeddedBrowser *wb;
     QStatusBar *StatusBar1;
     QTimer *Timer2;
     platform::HiddenButton yukle{[this] { yukleClick(); }};

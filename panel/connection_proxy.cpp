@@ -2,7 +2,7 @@
 
 #include "app/ana_ekran.h"
 #include "platform/ansi_text.h"
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "settings/ayarlar_ekrani.h"
 
 #include <QCheckBox>
@@ -21,7 +21,7 @@ ConnectionServer chosenConnectionServer(const Tayar &ayar)
 void proxyayarClick(Tana &ana, const Tayar &ayar)
 {
     const ConnectionServer chosen = chosenConnectionServer(ayar);
-    platform::ProxySettingsGroup &group = ana.wb->ProxySettings;
+    platform::browser::ProxySettingsGroup &group = ana.wb->ProxySettings;
     // Address and flag are stored before the port converts: a failed conversion keeps the old port
     // and applies nothing.
     group.Address = chosen.address;

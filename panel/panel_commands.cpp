@@ -2,7 +2,7 @@
 
 #include "app/ana_ekran.h"
 #include "platform/ansi_text.h"
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "platform/message_box.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
@@ -36,7 +36,7 @@ void kurumsalbtnClick(Tana &ana)
         platform::showMessage(QStringLiteral("Kurumsal sunucu adresi giriniz!"));
         return;
     }
-    settings_files::write(ana.path, settings_files::kurumsal, address);
+    settings::write(ana.path, settings::kurumsal, address);
     ana.kalansure = 1800;
     ana.PANELURL->setText(address);
     ana.proxyayar.click();
@@ -45,7 +45,7 @@ void kurumsalbtnClick(Tana &ana)
 
 void cxButton3Click(Tana &ana)
 {
-    platform::ProxySettingsGroup &group = ana.wb->ProxySettings;
+    platform::browser::ProxySettingsGroup &group = ana.wb->ProxySettings;
     group.Address.clear();
     group.AutoLoadProxy = false;
     group.Port = 0;

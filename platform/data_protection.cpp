@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform::data_protection {
+namespace platform {
 namespace {
 
 constexpr char magic[] = "TVXDP1:";
@@ -109,7 +109,7 @@ bool machineKey(Secret &key, bool create)
 
 } // namespace
 
-QString protect(const QString &value)
+QString protectSecret(const QString &value)
 {
     Secret key(crypto_secretbox_KEYBYTES);
     machineKey(key, true);
@@ -122,14 +122,14 @@ QString protect(const QString &value)
     return QString::fromLatin1(magic) + QString::fromLatin1(sealed.toBase64());
 }
 
-bool isProtected(const QString &fileText)
+bool isProtectedSecret(const QString &fileText)
 {
     return fileText.startsWith(QLatin1String(magic));
 }
 
-QString unprotect(const QString &fileText)
+QString unprotectSecret(const QString &fileText)
 {
-    if (!isProtected(fileText))
+    if (!isProtectedSecret(fileText))
         return fileText;
     const QByteArray sealed = QByteArray::fromBase64(
         trim(fileText.mid(qsizetype(std::strlen(magic)))).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -146,4 +146,4 @@ QString unprotect(const QString &fileText)
     return fromAnsi(plain.bytes);
 }
 
-} // namespace platform::data_protection
+} // namespace platform

@@ -6,15 +6,15 @@
 // machine by hashing it with /etc/machine-id: only this user on this machine turns the text back.
 #include <QString>
 
-namespace platform::data_protection {
+namespace platform {
 
 // Throws PlatformError when no key can be made (the configuration folder cannot be written).
-QString protect(const QString &value);
+QString protectSecret(const QString &value);
 
-bool isProtected(const QString &fileText);
+bool isProtectedSecret(const QString &fileText);
 
 // A protected text turned back into its value; an empty text when it cannot be turned back (another
 // user's or machine's, or damaged). A text not in protected form is returned as it stands.
-QString unprotect(const QString &fileText);
+QString unprotectSecret(const QString &fileText);
 
-} // namespace platform::data_protection
+} // namespace platform

@@ -160,16 +160,16 @@ void Tayar::tamamClick()
         platform::showMessage(QStringLiteral("Sunucunuzu Seçiniz!"));
         return;
     }
-    settings_files::write(m_path, settings_files::pbx, number);
+    settings::write(m_path, settings::pbx, number);
     if (const QString v = trim(server->text()); !v.isEmpty())
-        settings_files::write(m_path, settings_files::server, v);
+        settings::write(m_path, settings::server, v);
     if (const QString v = trim(prport->text()); !v.isEmpty())
-        settings_files::write(m_path, settings_files::prport, v);
+        settings::write(m_path, settings::prport, v);
     if (const QString v = trim(user->text()); !v.isEmpty())
-        settings_files::write(m_path, settings_files::user, v);
+        settings::write(m_path, settings::user, v);
     if (const QString v = trim(pass->text()); !v.isEmpty())
-        settings_files::writePassword(m_path, v);
-    settings_files::write(m_path, settings_files::oto, oto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        settings::writePassword(m_path, v);
+    settings::write(m_path, settings::oto, oto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     close();
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/data_protection.h"
 
-namespace settings_files {
+namespace settings {
 
 QString read(platform::TextBuffer &path, const QString &name)
 {
@@ -18,12 +18,12 @@ void write(platform::TextBuffer &path, const QString &name, const QString &value
 
 QString readPassword(platform::TextBuffer &path)
 {
-    return platform::data_protection::unprotect(read(path, pass));
+    return platform::unprotectSecret(read(path, pass));
 }
 
 void writePassword(platform::TextBuffer &path, const QString &value)
 {
-    write(path, pass, platform::data_protection::protect(value));
+    write(path, pass, platform::protectSecret(value));
 }
 
-} // namespace settings_files
+} // namespace settings

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace settings_files {
+namespace settings {
 
 inline const QString pbx = QStringLiteral("bin\\pbx.dat");
 inline const QString server = QStringLiteral("bin\\server.dat");
@@ -25,4 +25,4 @@ void write(platform::TextBuffer &path, const QString &name, const QString &value
 QString readPassword(platform::TextBuffer &path);
 void writePassword(platform::TextBuffer &path, const QString &value);
 
-} // namespace settings_files
+} // namespace settings

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace settings_load {
+namespace settings {
 namespace {
 
 using platform::trim;
@@ -40,10 +40,10 @@ void retrieveConnectionServer(const platform::Endpoints &endpoints, Tayar &ayar)
 void yukleClick(Tana &ana, Tayar &ayar)
 {
     platform::TextBuffer &path = ana.path;
-    fill(ayar.server, settings_files::read(path, settings_files::server));
-    fill(ayar.prport, settings_files::read(path, settings_files::prport));
-    fill(ayar.user, settings_files::read(path, settings_files::user));
-    fill(ayar.pass, settings_files::readPassword(path));
+    fill(ayar.server, settings::read(path, settings::server));
+    fill(ayar.prport, settings::read(path, settings::prport));
+    fill(ayar.user, settings::read(path, settings::user));
+    fill(ayar.pass, settings::readPassword(path));
 
     // The way is chosen on the flag as it stands, before "bin\oto.dat" is read below.
     if (ayar.oto->isChecked()) {
@@ -54,9 +54,9 @@ void yukleClick(Tana &ana, Tayar &ayar)
         ayar.tamamClick();
     }
 
-    fill(ana.kurumsalbox, settings_files::read(path, settings_files::kurumsal));
+    fill(ana.kurumsalbox, settings::read(path, settings::kurumsal));
     if (trim(ana.kurumsalbox->text()).isEmpty()) {
-        if (const QString number = trim(settings_files::read(path, settings_files::pbx)); !number.isEmpty())
+        if (const QString number = trim(settings::read(path, settings::pbx)); !number.isEmpty())
             ayar.pbx->setText(number);
         else
             platform::showMessage(QStringLiteral("ayarlar kismindan  sunucunuzu seçiniz veya kurumsal sunucu ismi giriniz"));
@@ -65,9 +65,9 @@ void yukleClick(Tana &ana, Tayar &ayar)
     ana.PANELURL->setText(QStringLiteral("https://") + ana.endpoints().serviceHost(trim(ayar.pbx->text()))
                           + QStringLiteral("/dahili"));
 
-    ayar.oto->setChecked(trim(settings_files::read(path, settings_files::oto)) == QStringLiteral("1"));
+    ayar.oto->setChecked(trim(settings::read(path, settings::oto)) == QStringLiteral("1"));
 
     ana.proxyayar.click();
 }
 
-} // namespace settings_load
+} // namespace settings

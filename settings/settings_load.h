@@ -7,7 +7,7 @@ struct Endpoints;
 class Tana;
 class Tayar;
 
-namespace settings_load {
+namespace settings {
 
 // Runs the whole load; a failing step ends it there, and what earlier steps set stays set.
 void yukleClick(Tana &ana, Tayar &ayar);
@@ -16,4 +16,4 @@ void yukleClick(Tana &ana, Tayar &ayar);
 // labels, each as soon as it has arrived. Blocks until the four requests have ended.
 void retrieveConnectionServer(const platform::Endpoints &endpoints, Tayar &ayar);
 
-} // namespace settings_load
+} // namespace settings

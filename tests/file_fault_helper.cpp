@@ -57,7 +57,7 @@ int readFiles(int argc, char **argv, int first)
     for (int i = first; i < argc; ++i) {
         const QString name = QString::fromUtf8(argv[i]);
         try {
-            print(QStringLiteral("read:%1:value:%2").arg(name, settings_files::read(path, name)));
+            print(QStringLiteral("read:%1:value:%2").arg(name, settings::read(path, name)));
         } catch (const platform::PlatformError &e) {
             print(QStringLiteral("read:%1:error:%2").arg(name, e.text()));
         }
@@ -69,7 +69,7 @@ int readPassword()
 {
     platform::TextBuffer path(QStringLiteral("path"));
     try {
-        print(QStringLiteral("password:") + settings_files::readPassword(path));
+        print(QStringLiteral("password:") + settings::readPassword(path));
     } catch (const platform::PlatformError &e) {
         print(QStringLiteral("password:error:") + e.text());
     }
@@ -106,7 +106,7 @@ int pressTamam(int argc, char **argv, int first)
 int saveCorporateAddress(const char *address)
 {
     platform::TextBuffer path(QStringLiteral("path"));
-    platform::guarded([&] { settings_files::write(path, settings_files::kurumsal, QString::fromUtf8(address)); });
+    platform::guarded([&] { settings::write(path, settings::kurumsal, QString::fromUtf8(address)); });
     return 0;
 }
 } // namespace

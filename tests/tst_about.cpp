@@ -2,7 +2,7 @@
 // through the connection server chosen from the settings dialog as it stands, checked at real
 // tinyproxy instances.
 #include "about/hakkinda_ekrani.h"
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
 #include "support/message_box_recorder.h"
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(!hakk.cxButton1->isDefault() && !hakk.cxButton1->autoDefault());
 
         // The right view's own proxy group holds the defaults; nothing applied, no view loaded.
-        const platform::ProxySettingsGroup &group = hakk.wb3->ProxySettings;
+        const platform::browser::ProxySettingsGroup &group = hakk.wb3->ProxySettings;
         QVERIFY(group.Address.isEmpty() && group.UserName.isEmpty() && group.Password.isEmpty() && group.UserAgent.isEmpty());
         QCOMPARE(group.Port, 80);
         QVERIFY(!group.AutoLoadProxy);
@@ -256,7 +256,7 @@ private slots:
         const QUrl page(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php"));
         QCOMPARE(c.hakk.wb3->url(), page);
         QTRY_COMPARE_WITH_TIMEOUT(c.hakk.wb2->url(), page, 15000);
-        const platform::ProxySettingsGroup &group = c.hakk.wb3->ProxySettings;
+        const platform::browser::ProxySettingsGroup &group = c.hakk.wb3->ProxySettings;
         QCOMPARE(group.Address, QStringLiteral("127.0.0.1"));
         QCOMPARE(group.Port, qint32(chosen.proxy.port()));
         QVERIFY(group.AutoLoadProxy);
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(inForce.pageRequests(), 1);
         QVERIFY(m_hosts["ip.telvorix.test"].requests().empty());
         QVERIFY(c.hakk.wb3->url().isEmpty());
-        const platform::ProxySettingsGroup &group = c.hakk.wb3->ProxySettings;
+        const platform::browser::ProxySettingsGroup &group = c.hakk.wb3->ProxySettings;
         QCOMPARE(group.Address, QStringLiteral("10.0.0.1"));
         QVERIFY(group.AutoLoadProxy);
         QCOMPARE(group.Port, 80);

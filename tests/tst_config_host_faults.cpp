@@ -4,7 +4,7 @@
 // successful reply are no failure of the request: they are shown as received, and a port that is no
 // number fails only where proxyayar converts it.
 #include "platform/ansi_text.h"
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "platform/http_client.h"
 #include "support/client_fixture.h"
 #include "support/loopback_server.h"

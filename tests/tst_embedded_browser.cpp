@@ -2,12 +2,12 @@
 // the client for pages that ask for one, downloads saved where the user says with their progress
 // shown, sign-in dialogs for servers and the connection server, a question on certificate errors,
 // and cookies and cache kept across runs in the user's folders.
-#include "platform/browser.h"
-#include "platform/certificate_check.h"
-#include "platform/client_window.h"
-#include "platform/credentials_dialog.h"
-#include "platform/downloads.h"
-#include "platform/web_page.h"
+#include "platform/browser/browser.h"
+#include "platform/browser/certificate_check.h"
+#include "platform/browser/client_window.h"
+#include "platform/browser/credentials_dialog.h"
+#include "platform/browser/downloads.h"
+#include "platform/browser/web_page.h"
 #include "support/mapped_hosts.h"
 #include "support/recorded_browser.h"
 #include "support/modal_answerer.h"
@@ -116,7 +116,7 @@ int visit(int argc, char **argv)
     QApplication app(argc, argv);
     int result = 1;
     {
-        platform::EmbeddedBrowser wb;
+        platform::browser::EmbeddedBrowser wb;
         QObject::connect(wb.view(), &QWebEngineView::loadFinished, &app, [&](bool ok) {
             result = ok ? 0 : 2;
             QTimer::singleShot(200, &app, &QCoreApplication::quit); // let the cache entry be written
@@ -167,7 +167,7 @@ private slots:
         auto *layout = new QVBoxLayout(&window);
         auto *edit = new QLineEdit(&window);
         layout->addWidget(edit);
-        auto *wb = new platform::EmbeddedBrowser({}, &window);
+        auto *wb = new platform::browser::EmbeddedBrowser({}, &window);
         layout->addWidget(wb);
         window.resize(600, 400);
         int shortcuts = 0;
@@ -236,8 +236,8 @@ private slots:
         QVERIFY(b.waitForLoads(1));
         QVERIFY(b.lastLoadOk());
         b.wb.view()->page()->runJavaScript(script);
-        QTRY_COMPARE_WITH_TIMEOUT(topLevels<platform::ClientWindow>(QStringLiteral("clientWindow")).size(), 1, 10000);
-        QPointer<platform::ClientWindow> window = topLevels<platform::ClientWindow>(QStringLiteral("clientWindow")).constFirst();
+        QTRY_COMPARE_WITH_TIMEOUT(topLevels<platform::browser::ClientWindow>(QStringLiteral("clientWindow")).size(), 1, 10000);
+        QPointer<platform::browser::ClientWindow> window = topLevels<platform::browser::ClientWindow>(QStringLiteral("clientWindow")).constFirst();
         QVERIFY(window->isVisible());
         QCOMPARE(window->page()->profile(), b.wb.view()->page()->profile());
         QTRY_VERIFY_WITH_TIMEOUT(proxy.requestLines().contains("GET " + opened + " HTTP/1.1"), 10000);
@@ -270,9 +270,9 @@ private slots:
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/rapor"));
         QTRY_COMPARE_WITH_TIMEOUT(save.answered(), 1, 10000);
         QCOMPARE(suggested, QStringLiteral("rapor.csv"));
-        QTRY_COMPARE_WITH_TIMEOUT(topLevels<platform::DownloadProgress>(QStringLiteral("downloadProgress")).size(), 1, 5000);
-        QPointer<platform::DownloadProgress> progress =
-            topLevels<platform::DownloadProgress>(QStringLiteral("downloadProgress")).constFirst();
+        QTRY_COMPARE_WITH_TIMEOUT(topLevels<platform::browser::DownloadProgress>(QStringLiteral("downloadProgress")).size(), 1, 5000);
+        QPointer<platform::browser::DownloadProgress> progress =
+            topLevels<platform::browser::DownloadProgress>(QStringLiteral("downloadProgress")).constFirst();
         QVERIFY(progress->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(progress->status()->text().startsWith(QStringLiteral("İndirme tamamlandı")), 10000);
         QCOMPARE(progress->bar()->value(), 100);
@@ -297,7 +297,7 @@ private slots:
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/iptal"));
         QTRY_COMPARE_WITH_TIMEOUT(save.answered(), 1, 10000);
         QTest::qWait(500);
-        QVERIFY(topLevels<platform::DownloadProgress>(QStringLiteral("downloadProgress")).isEmpty());
+        QVERIFY(topLevels<platform::browser::DownloadProgress>(QStringLiteral("downloadProgress")).isEmpty());
         QVERIFY(!QFile::exists(QDir(b.wb.view()->page()->profile()->downloadPath()).filePath(QStringLiteral("iptal.csv"))));
         QCOMPARE(b.errors.count(), 0);
     }
@@ -326,7 +326,7 @@ private slots:
                                      QByteArray("Basic realm=\"Santral\""));
         server.setDefaultReply(refusal);
         QStringList questions;
-        ModalAnswerer<platform::CredentialsDialog> answer(QStringLiteral("credentialsDialog"), [&](platform::CredentialsDialog &d) {
+        ModalAnswerer<platform::browser::CredentialsDialog> answer(QStringLiteral("credentialsDialog"), [&](platform::browser::CredentialsDialog &d) {
             questions << d.findChild<QLabel *>(QStringLiteral("question"))->text();
             QCOMPARE(d.password()->echoMode(), QLineEdit::Password);
             if (questions.size() > 1)
@@ -408,9 +408,9 @@ private slots:
         TlsServer tls(certifiedHost, m_hosts.port("secure.telvorix.test"));
         const QList<QSslCertificate> certificates = QSslCertificate::fromPath(tls.certificate());
         QCOMPARE(certificates.size(), 1);
-        platform::setTrustedCertificate(
+        platform::browser::setTrustedCertificate(
             QString::fromLatin1(certificates.constFirst().digest(QCryptographicHash::Sha256).toHex()));
-        const auto untrust = qScopeGuard([] { platform::setTrustedCertificate(QString()); });
+        const auto untrust = qScopeGuard([] { platform::browser::setTrustedCertificate(QString()); });
         ModalAnswerer<QMessageBox> asked(QStringLiteral("certificateQuestion"), [](QMessageBox &box) {
             for (QAbstractButton *button : box.buttons())
                 if (button->text() == QStringLiteral("Hayır"))
@@ -436,12 +436,12 @@ private slots:
         QCOMPARE(hex.size(), 64);
         const QList<QSslCertificate> certificates = QSslCertificate::fromPath(tls.certificate());
         QCOMPARE(certificates.size(), 1);
-        QVERIFY(platform::hasFingerprint(certificates.constFirst(), hex));
-        QVERIFY(platform::hasFingerprint(certificates.constFirst(), hex.toLower()));
+        QVERIFY(platform::browser::hasFingerprint(certificates.constFirst(), hex));
+        QVERIFY(platform::browser::hasFingerprint(certificates.constFirst(), hex.toLower()));
         QString other = hex;
         other[0] = other[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
-        QVERIFY(!platform::hasFingerprint(certificates.constFirst(), other));
-        QVERIFY(!platform::hasFingerprint(certificates.constFirst(), QString()));
+        QVERIFY(!platform::browser::hasFingerprint(certificates.constFirst(), other));
+        QVERIFY(!platform::browser::hasFingerprint(certificates.constFirst(), QString()));
     }
 
     // Two runs of the client one after the other with the same user's folders: the cookie the

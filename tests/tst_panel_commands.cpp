@@ -1,6 +1,6 @@
 // The panel commands as a user meets them: GÖRÜŞMELER, the corporate login and BİZE ULAŞIN reach
 // the right place through the right proxy (or none), and a failed navigation shows the busy message.
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "platform/failure.h"
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, engine);
         Client client;
-        platform::EmbeddedBrowser &wb = *client.c.ana.wb;
+        platform::browser::EmbeddedBrowser &wb = *client.c.ana.wb;
         wb.ProxySettings.Address = QStringLiteral("10.9.9.9");
         wb.ProxySettings.Port = 4321;
         wb.ProxySettings.AutoLoadProxy = false;

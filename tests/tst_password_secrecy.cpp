@@ -40,7 +40,6 @@ extern "C" void sodium_memzero(void *pnt, size_t len)
     }
 }
 
-namespace dp = platform::data_protection;
 
 class TestPasswordSecrecy : public QObject {
     Q_OBJECT
@@ -75,14 +74,14 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         QVERIFY(::dlsym(RTLD_NEXT, "sodium_memzero"));
-        dp::protect(QStringLiteral("x")); // the key exists from here on
+        platform::protectSecret(QStringLiteral("x")); // the key exists from here on
     }
 
     void protectWipesTheClearValueAndTheKeys()
     {
         QString text;
-        const auto seen = watch([&] { text = dp::protect(m_password); });
-        QVERIFY(dp::isProtected(text));
+        const auto seen = watch([&] { text = platform::protectSecret(m_password); });
+        QVERIFY(platform::isProtectedSecret(text));
         QVERIFY(wiped(seen, platform::toAnsi(m_password)));
         QVERIFY2(keysWiped(seen) >= 2, "the file key and the machine key"); // both 32 bytes
         for (const Wipe &w : seen)
@@ -91,9 +90,9 @@ private slots:
 
     void unprotectWipesTheClearValueAndTheKeys()
     {
-        const QString text = dp::protect(m_password);
+        const QString text = platform::protectSecret(m_password);
         QString value;
-        const auto seen = watch([&] { value = dp::unprotect(text); });
+        const auto seen = watch([&] { value = platform::unprotectSecret(text); });
         QCOMPARE(value, m_password);
         QVERIFY(wiped(seen, platform::toAnsi(m_password)));
         QVERIFY(keysWiped(seen) >= 2);
@@ -102,12 +101,12 @@ private slots:
     // Turned back with another user's key, the file counts as empty, and that key is wiped too.
     void foreignFileReadsEmptyAndItsKeyIsWiped()
     {
-        const QString text = dp::protect(m_password);
+        const QString text = platform::protectSecret(m_password);
         QTemporaryDir other;
         qputenv("XDG_CONFIG_HOME", other.path().toLocal8Bit());
-        dp::protect(QStringLiteral("y")); // that user's own key
+        platform::protectSecret(QStringLiteral("y")); // that user's own key
         QString value = QStringLiteral("unchanged");
-        const auto seen = watch([&] { value = dp::unprotect(text); });
+        const auto seen = watch([&] { value = platform::unprotectSecret(text); });
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         QCOMPARE(value, QString());
         QVERIFY(keysWiped(seen) >= 2);

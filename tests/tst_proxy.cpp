@@ -1,9 +1,9 @@
 // The proxy apply of the embedded browser: the proxy text and what it puts in force, against real
 // tinyproxy instances, a direct loopback server and the engine's own bypass of dotless names.
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "platform/failure.h"
-#include "platform/proxy_take_up.h"
-#include "platform/proxy_text.h"
+#include "platform/browser/proxy_take_up.h"
+#include "platform/browser/proxy_text.h"
 #include "support/mapped_hosts.h"
 #include "support/recorded_browser.h"
 
@@ -71,8 +71,8 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, host);
         QFETCH(int, enginePort);
-        QCOMPARE(platform::proxyText(address, port), text);
-        const QNetworkProxy proxy = platform::networkProxyFor(address, port);
+        QCOMPARE(platform::browser::proxyText(address, port), text);
+        const QNetworkProxy proxy = platform::browser::networkProxyFor(address, port);
         QCOMPARE(int(proxy.type()), type);
         QCOMPARE(proxy.hostName(), host);
         QCOMPARE(int(proxy.port()), enginePort);
@@ -175,7 +175,7 @@ private slots:
             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
                 order << QStringLiteral("engine");
         });
-        connect(&b.wb, &platform::EmbeddedBrowser::navigateError, &b.wb, [&] { order << QStringLiteral("navigateError"); });
+        connect(&b.wb, &platform::browser::EmbeddedBrowser::navigateError, &b.wb, [&] { order << QStringLiteral("navigateError"); });
         b.wb.navigate(QString::fromLatin1("http://www.telvorix.test" + path));
         QTRY_COMPARE_WITH_TIMEOUT(b.errors.count(), 1, 10000);
         QCOMPARE(order, QStringList({QStringLiteral("engine"), QStringLiteral("navigateError")}));
@@ -217,13 +217,13 @@ private slots:
         QFETCH(QString, opened);
         if (opened.isEmpty()) {
             try {
-                platform::navigationUrl(address);
+                platform::browser::navigationUrl(address);
                 QFAIL("accepted");
             } catch (const platform::PlatformError &e) {
                 QCOMPARE(e.text(), QStringLiteral("Invalid address: ") + address);
             }
         } else {
-            QCOMPARE(platform::navigationUrl(address), QUrl(opened));
+            QCOMPARE(platform::browser::navigationUrl(address), QUrl(opened));
         }
     }
 
@@ -232,8 +232,8 @@ private slots:
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         QTRY_COMPARE_WITH_TIMEOUT(QNetworkProxy::applicationProxy().port(), proxy.port(), 5000);
-        QVERIFY(platform::ProxyTakeUp::instance().hasApplied());
-        platform::ProxyTakeUp::instance().exitReset();
+        QVERIFY(platform::browser::ProxyTakeUp::instance().hasApplied());
+        platform::browser::ProxyTakeUp::instance().exitReset();
         QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
     }
 };

@@ -1,7 +1,7 @@
 // The take-up of an apply: every navigation goes through the proxy applied just before it was asked
 // for, never the one before, also right after an idle spell and with applies in quick succession.
-#include "platform/browser.h"
-#include "platform/proxy_take_up.h"
+#include "platform/browser/browser.h"
+#include "platform/browser/proxy_take_up.h"
 #include "support/mapped_hosts.h"
 
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@
 namespace {
 
 struct Browser {
-    platform::EmbeddedBrowser wb;
+    platform::browser::EmbeddedBrowser wb;
     QSignalSpy finished{wb.view(), &QWebEngineView::loadFinished};
 
     void apply(quint16 port)
@@ -56,7 +56,7 @@ private slots:
     void alternatingProxiesEachNavigationMeetsItsOwn()
     {
         Browser br;
-        QSignalSpy takenUp(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp);
+        QSignalSpy takenUp(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp);
         // Idle pauses of 1 s, none and 250 ms in turn before each apply, 51 navigations in all.
         std::vector<int> pauses;
         for (int i = 0; i < 51; ++i)
@@ -65,7 +65,7 @@ private slots:
         int astray = 0;
         QList<double> primerMs; // from the apply to the end of its primer
         QElapsedTimer clock;
-        connect(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp, this,
+        connect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, this,
                 [&] { primerMs << clock.nsecsElapsed() / 1e6; });
         for (const int pause : pauses) {
             QTest::qWait(pause);
@@ -86,7 +86,7 @@ private slots:
             }
         }
         std::sort(primerMs.begin(), primerMs.end());
-        disconnect(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp, this, nullptr);
+        disconnect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, this, nullptr);
         qInfo("alternation: %d navigations tried, %d astray; primer per apply: min %.1f ms, median %.1f ms, max %.1f ms",
               tries, astray, primerMs.first(), primerMs.at(primerMs.size() / 2), primerMs.last());
         QCOMPARE(astray, 0);

@@ -16,7 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace sf = settings_files;
+namespace sf = settings;
 
 namespace {
 // Points the user's configuration folder, where the protection key lives, at a folder of the test.

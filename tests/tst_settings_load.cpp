@@ -1,6 +1,6 @@
 // The settings load at start-up and in AYARLAR: the settings files and the configuration host's four
 // files into the dialog and the main window, its failures, and what runs or is skipped after it.
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "platform/failure.h"
 #include "platform/http_client.h"
 #include "support/client_fixture.h"
@@ -506,7 +506,7 @@ private slots:
         LoopbackServer decoy;
         const ScopedEnv proxy("http_proxy", "http://" + decoy.hostPort());
         Rig rig(standardFiles(), replies);
-        platform::EmbeddedBrowser &wb = *rig.client.ana.wb;
+        platform::browser::EmbeddedBrowser &wb = *rig.client.ana.wb;
         for (int load = 1; load <= 2; ++load) {
             wb.ProxySettings.Address = QStringLiteral("127.0.0.1");
             wb.ProxySettings.Port = decoy.port();

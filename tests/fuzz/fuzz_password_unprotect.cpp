@@ -19,7 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dp = platform::data_protection;
 
 namespace {
 const QString prefix = QStringLiteral("TVXDP1:");
@@ -52,10 +51,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     anotherUser = fuzzScratchDir("fuzz_password_unprotect_other");
     makeForeignKey(anotherUser);
     readAs(owner);
-    genuine = dp::protect(password);
-    FUZZ_CHECK(dp::unprotect(genuine) == password);
+    genuine = platform::protectSecret(password);
+    FUZZ_CHECK(platform::unprotectSecret(genuine) == password);
     readAs(anotherUser);
-    FUZZ_CHECK(dp::unprotect(genuine).isEmpty());
+    FUZZ_CHECK(platform::unprotectSecret(genuine).isEmpty());
     return 0;
 }
 
@@ -68,16 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 0: {
         readAs(anotherUser);
         const QString text = platform::fromAnsi(rest);
-        const QString value = dp::unprotect(text);
-        FUZZ_CHECK(dp::isProtected(text) ? value.isEmpty() : value == text);
+        const QString value = platform::unprotectSecret(text);
+        FUZZ_CHECK(platform::isProtectedSecret(text) ? value.isEmpty() : value == text);
         break;
     }
     case 1: {
         readAs(anotherUser);
         const QString text = prefix + QString::fromLatin1(rest.toBase64());
-        FUZZ_CHECK(dp::isProtected(text));
-        FUZZ_CHECK(dp::unprotect(text).isEmpty());
-        FUZZ_CHECK(dp::unprotect(text + QStringLiteral("\r\n")).isEmpty());
+        FUZZ_CHECK(platform::isProtectedSecret(text));
+        FUZZ_CHECK(platform::unprotectSecret(text).isEmpty());
+        FUZZ_CHECK(platform::unprotectSecret(text + QStringLiteral("\r\n")).isEmpty());
         break;
     }
     case 2: {
@@ -90,16 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             sealed[at] = char(sealed[at] ^ mask);
         }
         changed = sealed != QByteArray::fromBase64(genuine.mid(prefix.size()).toLatin1());
-        const QString value = dp::unprotect(prefix + QString::fromLatin1(sealed.toBase64()) + QStringLiteral("\r\n"));
+        const QString value = platform::unprotectSecret(prefix + QString::fromLatin1(sealed.toBase64()) + QStringLiteral("\r\n"));
         FUZZ_CHECK(changed ? value.isEmpty() : value == password);
         break;
     }
     case 3: {
         readAs(owner);
         const QString value = platform::fromAnsi(rest);
-        const QString text = dp::protect(value);
-        FUZZ_CHECK(dp::isProtected(text));
-        FUZZ_CHECK(dp::unprotect(text) == value);
+        const QString text = platform::protectSecret(value);
+        FUZZ_CHECK(platform::isProtectedSecret(text));
+        FUZZ_CHECK(platform::unprotectSecret(text) == value);
         if (value.size() >= 8)
             FUZZ_CHECK(!text.contains(value));
         break;

@@ -19,10 +19,10 @@
 #include "about/hakkinda_ekrani.h"
 #include "app/ana_ekran.h"
 #include "platform/application.h"
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "platform/endpoints.h"
 #include "platform/message_box.h"
-#include "platform/proxy_take_up.h"
+#include "platform/browser/proxy_take_up.h"
 #include "settings/ayarlar_ekrani.h"
 
 #include <QApplication>
@@ -120,7 +120,7 @@ public:
         connect(view, &QWebEngineView::loadStarted, this, [] { say("loadStarted"); });
         connect(view, &QWebEngineView::loadFinished, this,
                 [](bool ok) { say(ok ? "loadFinished ok" : "loadFinished failed"); });
-        connect(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp, this,
+        connect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, this,
                 [] { say("primerFinished"); });
     }
 
@@ -200,7 +200,7 @@ int main(int argc, char **argv)
 
     ExposeWatch expose(ana);
     expose.m_quit = !commands;
-    QObject::connect(&platform::ProxyTakeUp::instance(), &platform::ProxyTakeUp::takenUp, &expose,
+    QObject::connect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, &expose,
                      [&expose] { expose.takenUp(); });
 
     // The show handler's two operations, timed where they run.

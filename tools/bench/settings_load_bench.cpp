@@ -144,7 +144,7 @@ int main(int argc, char **argv)
 
     // Warm both up: the library's first use, the page cache of the curl binary.
     for (int i = 0; i < 5; ++i) {
-        settings_load::retrieveConnectionServer(endpoints, ayar);
+        settings::retrieveConnectionServer(endpoints, ayar);
         runCurl(urls);
     }
 
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         const int connectionsBefore = server.connectionsAccepted();
         const Clock::time_point start = Clock::now();
-        settings_load::retrieveConnectionServer(endpoints, ayar);
+        settings::retrieveConnectionServer(endpoints, ayar);
         client.push_back(msSince(start));
         if (server.connectionsAccepted() != connectionsBefore + 1 || ayar.autoserver->text() != QLatin1String("127.0.0.3")) {
             std::fprintf(stderr, "the retrieval did not make its four requests over one connection\n");

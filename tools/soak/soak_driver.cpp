@@ -20,7 +20,7 @@
 #include "about/hakkinda_ekrani.h"
 #include "app/ana_ekran.h"
 #include "platform/application.h"
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #include "platform/endpoints.h"
 #include "platform/message_box.h"
 #include "settings/ayarlar_ekrani.h"
@@ -58,7 +58,7 @@ void say(const QByteArray &line)
     std::fflush(stdout);
 }
 
-QByteArray proxyOf(const platform::ProxySettingsGroup &group)
+QByteArray proxyOf(const platform::browser::ProxySettingsGroup &group)
 {
     return group.Address.toLatin1() + ':' + QByteArray::number(group.Port);
 }

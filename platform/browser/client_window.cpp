@@ -1,12 +1,12 @@
-#include "platform/client_window.h"
+#include "platform/browser/client_window.h"
 
 #include "platform/application.h"
-#include "platform/web_page.h"
-#include "platform/web_view.h"
+#include "platform/browser/web_page.h"
+#include "platform/browser/web_view.h"
 
 #include <QVBoxLayout>
 
-namespace platform {
+namespace platform::browser {
 
 ClientWindow::ClientWindow(QWidget *opener) : QWidget(opener, Qt::Window), m_view(new WebView(this))
 {
@@ -32,4 +32,4 @@ WebPage *ClientWindow::page() const
     return m_view->webPage();
 }
 
-} // namespace platform
+} // namespace platform::browser

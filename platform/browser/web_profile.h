@@ -5,9 +5,9 @@
 // the cookies and the downloads.
 class QWebEngineProfile;
 
-namespace platform {
+namespace platform::browser {
 
 // Built on first use; released when the application object goes away.
 QWebEngineProfile *webProfile();
 
-} // namespace platform
+} // namespace platform::browser

@@ -1,15 +1,15 @@
-#include "platform/web_page.h"
+#include "platform/browser/web_page.h"
 
-#include "platform/certificate_check.h"
-#include "platform/client_window.h"
-#include "platform/credentials_dialog.h"
-#include "platform/web_profile.h"
+#include "platform/browser/certificate_check.h"
+#include "platform/browser/client_window.h"
+#include "platform/browser/credentials_dialog.h"
+#include "platform/browser/web_profile.h"
 
 #include <QAuthenticator>
 #include <QWebEngineCertificateError>
 #include <QWebEngineView>
 
-namespace platform {
+namespace platform::browser {
 
 WebPage::WebPage(QObject *parent) : QWebEnginePage(webProfile(), parent)
 {
@@ -38,4 +38,4 @@ QWebEnginePage *WebPage::createWindow(WebWindowType type)
     return opened->page();
 }
 
-} // namespace platform
+} // namespace platform::browser

@@ -8,7 +8,7 @@ class QProgressBar;
 class QPushButton;
 class QWebEngineDownloadRequest;
 
-namespace platform {
+namespace platform::browser {
 
 // Answers a download the engine asks about. It must decide before returning (a request left
 // undecided is cancelled), so the save dialog runs here.
@@ -33,4 +33,4 @@ private:
     QPushButton *m_button;
 };
 
-} // namespace platform
+} // namespace platform::browser

@@ -1,11 +1,11 @@
-#include "platform/web_view.h"
+#include "platform/browser/web_view.h"
 
-#include "platform/web_page.h"
+#include "platform/browser/web_page.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>
 
-namespace platform {
+namespace platform::browser {
 namespace {
 
 bool isCtrlN(QEvent *event)
@@ -44,4 +44,4 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     return QWebEngineView::eventFilter(watched, event);
 }
 
-} // namespace platform
+} // namespace platform::browser

@@ -6,7 +6,7 @@ class QAuthenticator;
 class QLineEdit;
 class QUrl;
 
-namespace platform {
+namespace platform::browser {
 
 class CredentialsDialog : public QDialog {
     Q_OBJECT
@@ -26,4 +26,4 @@ private:
 void askForCredentials(const QUrl &url, QAuthenticator *authenticator, QWidget *parent);
 void askForProxyCredentials(const QString &proxyHost, QAuthenticator *authenticator, QWidget *parent);
 
-} // namespace platform
+} // namespace platform::browser

@@ -3,7 +3,7 @@
 #include <QNetworkProxy>
 #include <QString>
 
-namespace platform {
+namespace platform::browser {
 
 // Address, ":", then the port in decimal with its sign; nothing is checked.
 QString proxyText(const QString &address, qint32 port);
@@ -19,4 +19,4 @@ QNetworkProxy networkProxyFor(const QString &address, qint32 port);
 // The proxy that every request fails through: port 0 on loopback accepts no connection.
 QNetworkProxy unreachableProxy();
 
-} // namespace platform
+} // namespace platform::browser

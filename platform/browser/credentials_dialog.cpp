@@ -1,4 +1,4 @@
-#include "platform/credentials_dialog.h"
+#include "platform/browser/credentials_dialog.h"
 
 #include "platform/application.h"
 
@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace platform {
+namespace platform::browser {
 namespace {
 
 void ask(const QString &who, QAuthenticator *authenticator, QWidget *parent)
@@ -68,4 +68,4 @@ void askForProxyCredentials(const QString &proxyHost, QAuthenticator *authentica
     ask(QStringLiteral("Bağlantı sunucusu %1").arg(proxyHost), authenticator, parent);
 }
 
-} // namespace platform
+} // namespace platform::browser

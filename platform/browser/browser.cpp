@@ -1,16 +1,16 @@
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 
 #include "platform/failure.h"
-#include "platform/proxy_take_up.h"
-#include "platform/proxy_text.h"
-#include "platform/web_page.h"
-#include "platform/web_view.h"
+#include "platform/browser/proxy_take_up.h"
+#include "platform/browser/proxy_text.h"
+#include "platform/browser/web_page.h"
+#include "platform/browser/web_view.h"
 
 #include <QMetaObject>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 
-namespace platform {
+namespace platform::browser {
 namespace {
 
 void fill(QWidget *browser, QWidget *view)
@@ -106,4 +106,4 @@ QWebEngineView *PlainBrowser::view() const
     return m_view;
 }
 
-} // namespace platform
+} // namespace platform::browser

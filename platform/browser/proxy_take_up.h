@@ -22,7 +22,7 @@ class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
 
-namespace platform {
+namespace platform::browser {
 
 class ProxyTakeUp : public QObject {
     Q_OBJECT
@@ -80,4 +80,4 @@ private:
     bool m_runAgain = false;
 };
 
-} // namespace platform
+} // namespace platform::browser

@@ -1,6 +1,6 @@
-#include "platform/proxy_take_up.h"
+#include "platform/browser/proxy_take_up.h"
 
-#include "platform/web_profile.h"
+#include "platform/browser/web_profile.h"
 
 #include <QCoreApplication>
 #include <QWebEngineLoadingInfo>
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::browser {
 namespace {
 
 const QUrl primerUrl(QStringLiteral("http://127.0.0.1:9/"));
@@ -206,4 +206,4 @@ void ProxyTakeUp::settled(QWebEnginePage *page, const QWebEngineLoadingInfo &inf
         run();
 }
 
-} // namespace platform
+} // namespace platform::browser

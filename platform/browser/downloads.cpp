@@ -1,4 +1,4 @@
-#include "platform/downloads.h"
+#include "platform/browser/downloads.h"
 
 #include "platform/application.h"
 
@@ -14,7 +14,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace platform {
+namespace platform::browser {
 namespace {
 
 QWidget *windowOf(QWebEngineDownloadRequest *download)
@@ -117,4 +117,4 @@ void DownloadProgress::update()
     m_button->setText(QStringLiteral("İptal"));
 }
 
-} // namespace platform
+} // namespace platform::browser

@@ -4,7 +4,7 @@
 // that opened it and is deleted when closed.
 #include <QWidget>
 
-namespace platform {
+namespace platform::browser {
 
 class WebPage;
 class WebView;
@@ -20,4 +20,4 @@ private:
     WebView *m_view;
 };
 
-} // namespace platform
+} // namespace platform::browser

@@ -8,7 +8,7 @@
 
 class QWebEngineView;
 
-namespace platform {
+namespace platform::browser {
 
 class WebView;
 
@@ -74,4 +74,4 @@ private:
 // "Invalid address: <address>" when it is no URL even then.
 QUrl navigationUrl(const QString &address);
 
-} // namespace platform
+} // namespace platform::browser

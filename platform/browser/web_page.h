@@ -4,7 +4,7 @@
 // windows of the client for pages that ask for one.
 #include <QWebEnginePage>
 
-namespace platform {
+namespace platform::browser {
 
 class WebPage : public QWebEnginePage {
     Q_OBJECT
@@ -18,4 +18,4 @@ private:
     QWidget *window() const;
 };
 
-} // namespace platform
+} // namespace platform::browser

@@ -3,7 +3,7 @@
 // embedded control swallowed it, so neither the page nor a shortcut of the window sees it.
 #include <QWebEngineView>
 
-namespace platform {
+namespace platform::browser {
 
 class WebPage;
 
@@ -21,4 +21,4 @@ private:
     WebPage *m_page;
 };
 
-} // namespace platform
+} // namespace platform::browser

@@ -1,6 +1,6 @@
-#include "platform/web_profile.h"
+#include "platform/browser/web_profile.h"
 
-#include "platform/downloads.h"
+#include "platform/browser/downloads.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
-namespace platform {
+namespace platform::browser {
 namespace {
 
 QWebEngineProfile *&instance()
@@ -47,4 +47,4 @@ QWebEngineProfile *webProfile()
     return instance();
 }
 
-} // namespace platform
+} // namespace platform::browser

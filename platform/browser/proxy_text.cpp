@@ -1,8 +1,8 @@
-#include "platform/proxy_text.h"
+#include "platform/browser/proxy_text.h"
 
 #include <QUrl>
 
-namespace platform {
+namespace platform::browser {
 
 QString proxyText(const QString &address, qint32 port)
 {
@@ -26,4 +26,4 @@ QNetworkProxy networkProxyFor(const QString &address, qint32 port)
     return QNetworkProxy(QNetworkProxy::HttpProxy, host.host(QUrl::FullyEncoded), quint16(port));
 }
 
-} // namespace platform
+} // namespace platform::browser

@@ -8,7 +8,7 @@ class QSslCertificate;
 class QWebEngineCertificateError;
 class QWidget;
 
-namespace platform {
+namespace platform::browser {
 
 // `sha256Hex` in hexadecimal, letter case aside; an empty fingerprint matches nothing.
 bool hasFingerprint(const QSslCertificate &certificate, const QString &sha256Hex);
@@ -21,4 +21,4 @@ void setTrustedCertificate(const QString &sha256Hex);
 // (refused), otherwise later, from the event loop, after asking the user over `window`.
 void answerCertificateError(QWebEngineCertificateError error, QWidget *window);
 
-} // namespace platform
+} // namespace platform::browser

@@ -1,4 +1,4 @@
-#include "platform/certificate_check.h"
+#include "platform/browser/certificate_check.h"
 
 #include "platform/application.h"
 
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QWebEngineCertificateError>
 
-namespace platform {
+namespace platform::browser {
 
 namespace {
 QString &trustedCertificate()
@@ -92,4 +92,4 @@ void answerCertificateError(QWebEngineCertificateError error, QWidget *window)
     });
 }
 
-} // namespace platform
+} // namespace platform::browser
