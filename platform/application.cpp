@@ -1,7 +1,9 @@
 #include "platform/application.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include "build_config.h"
+
+#include <QApplication>
+#include <QIcon>
 
 #include <unistd.h>
 
@@ -23,9 +25,12 @@ void prepareProcess()
     QCoreApplication::setApplicationName(QStringLiteral("telvorix"));
 }
 
-void setApplicationTitle(const QString &text)
+void setUpApplication()
 {
-    title() = text;
+    QApplication::setApplicationVersion(QString::fromLatin1(telvorix::build::version));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/telvorix.png")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    title() = QStringLiteral("Telvorix Müşteri Paneli");
 }
 
 QString applicationTitle()

@@ -8,8 +8,11 @@ namespace platform {
 // turned off only then; sharing GL contexts is what the engine's views need.
 void prepareProcess();
 
+// Call once the QApplication is built: the client's title, version and window icon, and windows
+// that live until the main window closes, whatever dialog or message box is open then.
+void setUpApplication();
+
 // The application title: the name of the running client and the caption of every message box.
-void setApplicationTitle(const QString &title);
 QString applicationTitle();
 
 } // namespace platform

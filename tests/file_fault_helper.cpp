@@ -126,8 +126,9 @@ extern "C" int rename(const char *from, const char *to)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::prepareProcess();
     QApplication app(argc, argv);
-    platform::setApplicationTitle(QStringLiteral("Telvorix Müşteri Paneli"));
+    platform::setUpApplication();
     platform::setMessageBoxSeam([](QMessageBox &box) { print(QStringLiteral("box:") + box.text()); });
 
     int i = 1;

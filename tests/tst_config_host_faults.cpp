@@ -73,7 +73,7 @@ struct Rig {
 
     static platform::Endpoints endpoints(const QString &configHost)
     {
-        platform::Endpoints e = ClientFixture::testEndpoints();
+        platform::Endpoints e = testEndpoints();
         e.configHost = configHost;
         return e;
     }

@@ -24,8 +24,8 @@ namespace {
 const QString busy = QStringLiteral("Şu An sunucular dolu , lütfen bir süre sonra tekrar deneyiniz.");
 
 // The client with its countdown held still, in a working directory of its own.
-struct Client {
-    explicit Client(TempWorkingDir::Bin bin = TempWorkingDir::WithBin) : dir(bin) { c.ana.Timer2->stop(); }
+struct HeldClient {
+    explicit HeldClient(TempWorkingDir::Bin bin = TempWorkingDir::WithBin) : dir(bin) { c.ana.Timer2->stop(); }
     TempWorkingDir dir;
     ClientFixture c;
     MessageBoxRecorder boxes;
@@ -120,7 +120,7 @@ private slots:
         QFETCH(int, storedPort);
         QFETCH(QString, error);
         QFETCH(QString, engine);
-        Client client;
+        HeldClient client;
         platform::browser::EmbeddedBrowser &wb = *client.c.ana.wb;
         wb.ProxySettings.Address = QStringLiteral("10.9.9.9");
         wb.ProxySettings.Port = 4321;
@@ -146,7 +146,7 @@ private slots:
     void gorusOpensThePanelThroughTheChosenProxy()
     {
         QFETCH(bool, oto);
-        Client client;
+        HeldClient client;
         Tana &ana = client.c.ana;
         oto ? client.automatic(QStringLiteral("127.0.0.1"), proxyPort())
             : client.manual(QStringLiteral(" 127.0.0.1 "), proxyPort());
@@ -165,7 +165,7 @@ private slots:
 
     void gorusWithAnUnconvertiblePortOpensNothing()
     {
-        Client client;
+        HeldClient client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), QStringLiteral("88x"));
         client.c.ayar.pbx->setText(QStringLiteral("4"));
@@ -203,7 +203,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, panelUrl);
         QFETCH(QByteArray, atProxy);
-        Client client;
+        HeldClient client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         ana.kurumsalbox->setText(typed);
@@ -230,7 +230,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, withBin);
         QFETCH(QString, message);
-        Client client(withBin ? TempWorkingDir::WithBin : TempWorkingDir::WithoutBin);
+        HeldClient client(withBin ? TempWorkingDir::WithBin : TempWorkingDir::WithoutBin);
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         ana.PANELURL->setText(QStringLiteral("https://santral4.telvorix.test/dahili"));
@@ -255,7 +255,7 @@ private slots:
 
     void corporateDotlessNameGoesDirect()
     {
-        Client client;
+        HeldClient client;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         client.c.ana.kurumsalbox->setText(QStringLiteral("intranet"));
         client.c.ana.kurumsalbtn->click();
@@ -267,7 +267,7 @@ private slots:
 
     void contactOpensTheWebSiteWithoutTheProxy()
     {
-        Client client;
+        HeldClient client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         ana.proxyayar.click();
@@ -312,7 +312,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, server);
         QFETCH(qint64, port);
-        Client client;
+        HeldClient client;
         client.manual(server, port ? QString::number(port) : proxyPort());
         client.c.ana.kurumsalbox->setText(address);
         client.c.ana.kurumsalbtn->click();
@@ -328,7 +328,7 @@ private slots:
     // is opened; what the command did before stays done.
     void corporateAddressTheBrowserRejects()
     {
-        Client client;
+        HeldClient client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         ana.kurumsalbox->setText(QStringLiteral("http://"));
@@ -344,7 +344,7 @@ private slots:
 
     void linksInsideThePanelRaiseItToo()
     {
-        Client client;
+        HeldClient client;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         client.c.ana.kurumsalbox->setText(QStringLiteral("corp.telvorix.test/start"));
         client.c.ana.kurumsalbtn->click();
@@ -359,7 +359,7 @@ private slots:
     // proxy, the web site only direct; the replaced panel load raises no busy message.
     void twoCommandsInQuickSuccession()
     {
-        Client client;
+        HeldClient client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         client.c.ayar.pbx->setText(QStringLiteral("4"));

@@ -129,7 +129,7 @@ struct Rig {
 
     static platform::Endpoints endpoints(const LoopbackServer &config, quint16 unreachablePort)
     {
-        platform::Endpoints e = ClientFixture::testEndpoints();
+        platform::Endpoints e = testEndpoints();
         e.configHost = unreachablePort ? QStringLiteral("127.0.0.1:%1").arg(unreachablePort)
                                        : QString::fromLatin1(config.hostPort());
         return e;

@@ -83,8 +83,7 @@ int runWebTest(int argc, char **argv, const MappedHosts &hosts)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", hosts.chromiumFlags());
     platform::prepareProcess();
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    platform::setApplicationTitle(QStringLiteral("Telvorix Müşteri Paneli"));
+    platform::setUpApplication();
     platform::setMessageBoxSeam([](QMessageBox &box) { qWarning("unanswered message box: %s", qPrintable(box.text())); });
     int result = 0;
     {

@@ -13,8 +13,7 @@
     {                                                                                                  \
         platform::prepareProcess();                                                                    \
         QApplication app(argc, argv);                                                                  \
-        QApplication::setQuitOnLastWindowClosed(false);                                                \
-        platform::setApplicationTitle(QStringLiteral("Telvorix Müşteri Paneli"));                      \
+        platform::setUpApplication();                                                                  \
         /* A box that no test expects is reported and never blocks the run. */                      \
         platform::setMessageBoxSeam([](QMessageBox &box) { qWarning("unanswered message box: %s", qPrintable(box.text())); }); \
         TestClass test;                                                                                \

@@ -1,6 +1,6 @@
-// The client's three windows built in the order of its entry (app/telvorix_musteri_paneli.cpp) and
-// driven by tools/bench/bench over stdin and stdout. Times are CLOCK_MONOTONIC in nanoseconds, the
-// clock the bench reads too, so both sides' events fall on one time line.
+// The client (app/client.h) in a process set up as its entry sets it up, driven by tools/bench/bench
+// over stdin and stdout. Times are CLOCK_MONOTONIC in nanoseconds, the clock the bench reads too, so
+// both sides' events fall on one time line.
 //
 //   client_driver --steps     prints "step NAME T" at each step of the start-up (the settings load
 //                             and the proxy apply inside the show handler included, "primer_N" at
@@ -16,14 +16,12 @@
 //                             directly, bypassing the take-up (the bench's control of its own count)
 //
 // Message boxes are answered at once and printed as "box TEXT", so nothing waits for a user.
-#include "about/hakkinda_ekrani.h"
-#include "app/ana_ekran.h"
+#include "app/client.h"
 #include "platform/application.h"
 #include "platform/browser/browser.h"
+#include "platform/browser/proxy_take_up.h"
 #include "platform/endpoints.h"
 #include "platform/message_box.h"
-#include "platform/browser/proxy_take_up.h"
-#include "settings/ayarlar_ekrani.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +38,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -185,18 +184,12 @@ int main(int argc, char **argv)
 
     platform::prepareProcess();
     QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    platform::setApplicationTitle(QStringLiteral("Telvorix Müşteri Paneli"));
+    platform::setUpApplication();
     step("application");
 
-    const platform::Endpoints endpoints = platform::Endpoints::ofBuild();
-    Tana ana(endpoints);
-    step("Tana");
-    Tayar ayar(endpoints, ana.path);
-    step("Tayar");
-    Thakk hakk(endpoints, ayar);
-    step("Thakk");
-    ana.attach(ayar, hakk);
+    Client client(platform::Endpoints::ofBuild());
+    step("windows");
+    Tana &ana = client.ana;
 
     ExposeWatch expose(ana);
     expose.m_quit = !commands;
@@ -226,7 +219,7 @@ int main(int argc, char **argv)
         ana.show();
         step("shown");
         if (commands) {
-            presser = std::make_unique<Presser>(ana, ayar);
+            presser = std::make_unique<Presser>(ana, client.ayar);
             say("ready");
         }
     });

@@ -1,8 +1,8 @@
-// The client's three windows built as its entry builds them (app/telvorix_musteri_paneli.cpp), against
-// loopback endpoints, and driven by tools/soak/soak: for the given number of seconds it presses a
-// random sequence of the client's commands through their buttons, each press handled as a user's
-// click (the button's guard included). Before each command it waits until the navigations of the
-// previous one have ended, so that every request a peer sees belongs to one command.
+// The client (app/client.h) in a process set up as its entry sets it up, against the tests' endpoints
+// with the given configuration host, driven by tools/soak/soak: for the given number of seconds it
+// presses a random sequence of the client's commands through their buttons, each press handled as
+// a user's click (the button's guard included). Before each command it waits until the navigations
+// of the previous one have ended, so that every request a peer sees belongs to one command.
 //
 //   soak_driver --config-host 127.0.0.1:P --proxies 127.0.0.1:A,127.0.0.1:B --seconds S [--seed N]
 //               [--only NAME,NAME]   only these commands (gorusmeler, kurumsal, bize_ulasin,
@@ -17,13 +17,11 @@
 //   settled SEQ T [timeout]                     the command's navigations have ended (or not, in 10 s)
 //   box TEXT                                    a message box, answered at once
 //   end T                                       then idle until stdin ends
-#include "about/hakkinda_ekrani.h"
-#include "app/ana_ekran.h"
+#include "app/client.h"
 #include "platform/application.h"
 #include "platform/browser/browser.h"
-#include "platform/endpoints.h"
 #include "platform/message_box.h"
-#include "settings/ayarlar_ekrani.h"
+#include "tests/support/test_endpoints.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -244,29 +242,17 @@ int main(int argc, char **argv)
 
     platform::prepareProcess();
     QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    platform::setApplicationTitle(QStringLiteral("Telvorix Müşteri Paneli"));
+    platform::setUpApplication();
 
-    // Dotted test names: the page hosts reach the peers only through the proxies or the engine's
-    // resolver rules that tools/soak/soak gives.
-    platform::Endpoints endpoints;
-    endpoints.defaultProxyHost = QStringLiteral("127.0.0.1");
-    endpoints.defaultProxyPort = 9;
+    // The page hosts reach the peers only through the proxies or the engine's resolver rules that
+    // tools/soak/soak gives.
+    platform::Endpoints endpoints = testEndpoints();
     endpoints.configHost = QString::fromLatin1(configHost);
-    endpoints.serviceHostPrefix = QStringLiteral("santral");
-    endpoints.serviceHostSuffix = QStringLiteral(".telvorix.test");
-    endpoints.panelHostPrefix = QStringLiteral("panel");
-    endpoints.panelHostSuffix = QStringLiteral(".telvorix.test");
-    endpoints.webHost = QStringLiteral("www.telvorix.test");
-    endpoints.ipPageHost = QStringLiteral("ip.telvorix.test");
-
-    Tana ana(endpoints);
-    Tayar ayar(endpoints, ana.path);
-    Thakk hakk(endpoints, ayar);
-    ana.attach(ayar, hakk);
+    Client client(endpoints);
+    Tana &ana = client.ana;
     QObject::connect(&ana, &Tana::closed, &application, [] { QCoreApplication::exit(0); });
 
-    Soak soak(ana, ayar, hakk, proxies, seconds, seed, only.isEmpty() ? QList<QByteArray>() : only.split(','));
+    Soak soak(ana, client.ayar, client.hakk, proxies, seconds, seed, only.isEmpty() ? QList<QByteArray>() : only.split(','));
     soak.m_corporateHosts = argument(argc, argv, "--corporate-hosts", "0").toInt();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
