@@ -22,10 +22,10 @@
 #include "platform/browser/proxy_take_up.h"
 #include "platform/endpoints.h"
 #include "platform/message_box.h"
+#include "tools/driver.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkProxy>
@@ -34,47 +34,28 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
-#include <QWindow>
 
-#include <cstdio>
-#include <ctime>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
-long long monotonicNs()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-void say(const QByteArray &line)
-{
-    std::fprintf(stdout, "%s %lld\n", line.constData(), monotonicNs());
-    std::fflush(stdout);
-}
-
 void step(const char *name)
 {
-    say(QByteArray("step ") + name);
+    driver::sayTimed(QByteArray("step ") + name);
 }
 
-// Sees every event of the application; notes the main window's first expose and the end of the
-// primer of the show handler's proxy apply and, in --steps, quits once both have come.
-class ExposeWatch : public QObject {
+// Notes the main window's first expose and the end of the primer of the show handler's proxy apply
+// and, in --steps, quits once both have come.
+class StartWatch : public QObject {
 public:
-    explicit ExposeWatch(const QWidget &window) : m_window(window) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
+    explicit StartWatch(const QWidget &window)
+        : m_expose(window, [this] {
+              step("exposed");
+              quitWhenDone();
+          })
     {
-        if (event->type() == QEvent::Expose && !m_seen && watched == m_window.windowHandle()
-            && m_window.windowHandle()->isExposed()) {
-            m_seen = true;
-            step("exposed");
-            quitWhenDone();
-        }
-        return false;
+        qApp->installEventFilter(&m_expose);
     }
     // The show handler has applied `proxy`; it is in force once a primer ends with it set. (A primer
     // of an earlier apply may still be running then, and the new one waits behind it.)
@@ -93,20 +74,19 @@ public:
         step("in_force");
         quitWhenDone();
     }
-    const QWidget &m_window;
-    bool m_seen = false;
-    bool m_applied = false;
-    bool m_inForce = false;
     bool m_quit = true;
-    int m_primers = 0;
-    QNetworkProxy m_proxy;
 
 private:
     void quitWhenDone()
     {
-        if (m_quit && m_seen && m_inForce)
+        if (m_quit && m_expose.seen() && m_inForce)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
     }
+    driver::FirstExpose m_expose;
+    bool m_applied = false;
+    bool m_inForce = false;
+    int m_primers = 0;
+    QNetworkProxy m_proxy;
 };
 
 // Reads "press HOST PORT" lines from stdin and presses GÖRÜŞMELER for each.
@@ -116,11 +96,11 @@ public:
     {
         connect(&m_stdin, &QSocketNotifier::activated, this, [this] { readCommands(); });
         QWebEngineView *view = m_ana.wb->view();
-        connect(view, &QWebEngineView::loadStarted, this, [] { say("loadStarted"); });
+        connect(view, &QWebEngineView::loadStarted, this, [] { driver::sayTimed("loadStarted"); });
         connect(view, &QWebEngineView::loadFinished, this,
-                [](bool ok) { say(ok ? "loadFinished ok" : "loadFinished failed"); });
+                [](bool ok) { driver::sayTimed(ok ? "loadFinished ok" : "loadFinished failed"); });
         connect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, this,
-                [] { say("primerFinished"); });
+                [] { driver::sayTimed("primerFinished"); });
     }
 
 private:
@@ -153,19 +133,19 @@ private:
         m_ayar.oto->setChecked(true);
         m_ayar.autoserver->setText(host);
         m_ayar.autoprport->setText(port);
-        say("press");
+        driver::sayTimed("press");
         m_ana.gorus->click();
-        say("returned");
+        driver::sayTimed("returned");
     }
 
     // The control: the proxy set and the panel opened at once, without the take-up, which is known
     // to send the navigation through the proxy set before. The bench must see those as wrong.
     void rawPress(const QString &host, quint16 port, const QUrl &url)
     {
-        say("press");
+        driver::sayTimed("press");
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, port));
         m_ana.wb->view()->load(url);
-        say("returned");
+        driver::sayTimed("returned");
     }
 
     Tana &m_ana;
@@ -180,7 +160,8 @@ int main(int argc, char **argv)
 {
     step("main");
     const bool commands = argc > 1 && QByteArray(argv[1]) == "--commands";
-    platform::setMessageBoxSeam([](QMessageBox &box) { say("box " + box.text().toUtf8().replace('\n', ' ')); });
+    platform::setMessageBoxSeam(
+        [](QMessageBox &box) { driver::sayTimed("box " + box.text().toUtf8().replace('\n', ' ')); });
 
     platform::prepareProcess();
     QApplication application(argc, argv);
@@ -191,10 +172,10 @@ int main(int argc, char **argv)
     step("windows");
     Tana &ana = client.ana;
 
-    ExposeWatch expose(ana);
-    expose.m_quit = !commands;
-    QObject::connect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, &expose,
-                     [&expose] { expose.takenUp(); });
+    StartWatch watch(ana);
+    watch.m_quit = !commands;
+    QObject::connect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, &watch,
+                     [&watch] { watch.takenUp(); });
 
     // The show handler's two operations, timed where they run.
     ana.yukle = platform::HiddenButton([&ana] {
@@ -202,17 +183,16 @@ int main(int argc, char **argv)
         ana.yukleClick();
         step("loaded");
     });
-    ana.proxyayar = platform::HiddenButton([&ana, &expose] {
+    ana.proxyayar = platform::HiddenButton([&ana, &watch] {
         step("apply");
         ana.proxyayarClick();
         step("applied");
         // Where the settings load has put the connection server it chose (the bench's settings are
         // automatic).
-        expose.applied(QNetworkProxy(QNetworkProxy::HttpProxy, ana.ayar().autoserver->text().trimmed(),
-                                     quint16(ana.ayar().autoprport->text().trimmed().toUInt())));
+        watch.applied(QNetworkProxy(QNetworkProxy::HttpProxy, ana.ayar().autoserver->text().trimmed(),
+                                    quint16(ana.ayar().autoprport->text().trimmed().toUInt())));
     });
 
-    application.installEventFilter(&expose);
     std::unique_ptr<Presser> presser;
     QTimer::singleShot(0, &ana, [&] {
         step("loop");
@@ -220,7 +200,7 @@ int main(int argc, char **argv)
         step("shown");
         if (commands) {
             presser = std::make_unique<Presser>(ana, client.ayar);
-            say("ready");
+            driver::sayTimed("ready");
         }
     });
     return QApplication::exec();

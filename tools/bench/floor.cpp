@@ -12,20 +12,18 @@
 //                                   window's first expose
 //
 // Each line goes out unbuffered, so a reader on the other end of a pipe can timestamp it.
+#include "tools/driver.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
-#include <QWindow>
 
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -33,32 +31,9 @@ bool timed = false;
 
 void step(const char *name)
 {
-    if (!timed)
-        return;
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::printf("step %s %lld\n", name, ts.tv_sec * 1000000000LL + ts.tv_nsec);
-    std::fflush(stdout);
+    if (timed)
+        driver::sayTimed(QByteArray("step ") + name);
 }
-
-// Notes the window's first expose, the moment the client's side is timed to as well.
-class ExposeWatch : public QObject {
-public:
-    explicit ExposeWatch(const QWidget &window) : m_window(window) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && !m_seen && watched == m_window.windowHandle()
-            && m_window.windowHandle()->isExposed()) {
-            m_seen = true;
-            step("exposed");
-        }
-        return false;
-    }
-
-private:
-    const QWidget &m_window;
-    bool m_seen = false;
-};
 } // namespace
 
 int main(int argc, char **argv)
@@ -107,12 +82,12 @@ int main(int argc, char **argv)
     }
     view.setFixedSize(size);
     QObject::connect(&view, &QWebEngineView::loadFinished, &application, [stay](bool ok) {
-        std::printf(stay ? (ok ? "loadFinished ok\n" : "loadFinished failed\n") : "loadFinished\n");
-        std::fflush(stdout);
+        driver::say(stay ? (ok ? "loadFinished ok" : "loadFinished failed") : "loadFinished");
         if (!stay)
             QCoreApplication::quit();
     });
-    ExposeWatch expose(view);
+    // The moment the client's side is timed to as well.
+    driver::FirstExpose expose(view, [] { step("exposed"); });
     if (timed)
         application.installEventFilter(&expose);
     view.show();

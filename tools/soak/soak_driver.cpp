@@ -22,6 +22,7 @@
 #include "platform/browser/browser.h"
 #include "platform/message_box.h"
 #include "tests/support/test_endpoints.h"
+#include "tools/driver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,24 +38,13 @@
 #include <QWebEngineView>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <unistd.h>
 
 namespace {
 
-long long monotonicNs()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-void say(const QByteArray &line)
-{
-    std::fprintf(stdout, "%s\n", line.constData());
-    std::fflush(stdout);
-}
+using driver::monotonicNs;
+using driver::say;
 
 QByteArray proxyOf(const platform::browser::ProxySettingsGroup &group)
 {
@@ -264,7 +254,7 @@ int main(int argc, char **argv)
     });
     QTimer::singleShot(0, &ana, [&] {
         ana.show();
-        say("ready " + QByteArray::number(monotonicNs()));
+        driver::sayTimed("ready");
         soak.start();
     });
     return QApplication::exec();
