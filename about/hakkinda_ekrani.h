@@ -19,25 +19,25 @@ public:
     // `ayar` holds the connection settings that the dialog reads.
     Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *parent = nullptr);
 
-    QLabel *cxImage1;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
-    QLabel *Label5;
-    QLabel *Label6;
-    platform::browser::PlainBrowser *wb2;
-    platform::browser::EmbeddedBrowser *wb3;
-    QLabel *Label7;
-    QPushButton *cxButton1;
+    QLabel *cxImage1;  // the logo
+    QLabel *Label1;  // "TELVORIX MÜŞTERİ PANELİ"
+    QLabel *Label2;  // "VERSİYON"
+    QLabel *Label3;  // the version shown, "1.20"
+    QLabel *Label4;  // the public web site's host
+    QLabel *Label5;  // caption of wb2: the external address as it stands
+    QLabel *Label6;  // caption of wb3: the address through the connection server
+    platform::browser::PlainBrowser *wb2;  // left view: the external-address page through the proxy in force
+    platform::browser::EmbeddedBrowser *wb3;  // right view: the same page after applying the connection server
+    QLabel *Label7;  // the notice that the address is recorded
+    QPushButton *cxButton1;  // TAMAM: closes the dialog
 
     // "http://" + the page's host + "/get_an_external_ip_address.php".
     QString externalAddressPage() const;
 
-    void cxButton1Click();
+    void cxButton1Click();  // TAMAM
 
 protected:
-    void FormShow() override;
+    void FormShow() override;  // at each showing: the two loads of the external-address page
     void showEvent(QShowEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
