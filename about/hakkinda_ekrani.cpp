@@ -1,7 +1,6 @@
 #include "about/hakkinda_ekrani.h"
 
 #include "panel/connection_proxy.h"
-#include "platform/ansi_text.h"
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
 
@@ -137,14 +136,7 @@ void Thakk::FormShow()
     // The internet layer is back online however the steps below end.
     const auto backOnline = qScopeGuard([] { platform::browser::EmbeddedBrowser::setOnline(); });
 
-    const panel::ConnectionServer chosen = panel::chosenConnectionServer(m_ayar);
-    platform::browser::ProxySettingsGroup &group = wb3->ProxySettings;
-    // Address and flag are stored before the port converts: a failed conversion keeps the old port
-    // and applies nothing.
-    group.Address = chosen.address;
-    group.AutoLoadProxy = true;
-    group.Port = platform::strToInt(chosen.portText);
-    wb3->applyProxy();
+    panel::applyConnectionServer(*wb3, m_ayar);
     wb3->navigate(page);
 }
 
