@@ -1,12 +1,12 @@
 #include "app/ana_ekran.h"
 
 #include "about/hakkinda_ekrani.h"
-#include "app/full_screen.h"
 #include "panel/connection_proxy.h"
 #include "panel/panel_commands.h"
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
 #include "platform/shell.h"
+#include "platform/work_area.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_load.h"
 
@@ -80,7 +80,7 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
             [this] { platform::guarded([this] { wbNavigateError(); }); });
 
     // Designed maximized; both layouts keep the frame on the work area with one fixed size.
-    keepOnWorkArea(*this);
+    platform::keepOnWorkArea(*this);
     setWindowState(Qt::WindowMaximized);
     FormCreate();
 }
