@@ -1,4 +1,4 @@
-// The proxy apply of the embedded browser: the proxy text and what it puts in force, against real
+// The proxy apply of the embedded browser: what it puts in force, against real
 // tinyproxy instances, a direct loopback server and the engine's own bypass of dotless names.
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
@@ -43,35 +43,32 @@ private:
     }
 
 private slots:
-    void proxyTextAndWhatItPutsInForce_data()
+    void whatAnApplyPutsInForce_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("enginePort");
         const int http = QNetworkProxy::HttpProxy;
-        QTest::newRow("address and port") << "10.1.2.3" << 3128 << "10.1.2.3:3128" << http << "10.1.2.3" << 3128;
-        QTest::newRow("host name") << "baglanti.telvorix.test" << 8888 << "baglanti.telvorix.test:8888" << http << "baglanti.telvorix.test" << 8888;
-        QTest::newRow("cleared: no proxy") << "" << 0 << ":0" << int(QNetworkProxy::NoProxy) << "" << 0;
-        QTest::newRow("empty address") << "" << 8888 << ":8888" << http << "127.0.0.1" << 0;
-        QTest::newRow("nothing retrieved") << "0.0.0.0" << 0 << "0.0.0.0:0" << http << "127.0.0.1" << 0;
-        QTest::newRow("negative port") << "10.1.2.3" << -8080 << "10.1.2.3:-8080" << http << "127.0.0.1" << 0;
-        QTest::newRow("port past 16 bits") << "10.1.2.3" << 70000 << "10.1.2.3:70000" << http << "127.0.0.1" << 0;
-        QTest::newRow("address with its port") << "10.1.2.3:8080" << 8888 << "10.1.2.3:8080:8888" << http << "127.0.0.1" << 0;
-        QTest::newRow("blank inside") << "baglanti telvorix" << 8888 << "baglanti telvorix:8888" << http << "127.0.0.1" << 0;
-        QTest::newRow("Turkish host") << "bağlantı.telvorix.test" << 8888 << "bağlantı.telvorix.test:8888" << http << "xn--balant-45a2m.telvorix.test" << 8888;
+        QTest::newRow("address and port") << "10.1.2.3" << 3128 << http << "10.1.2.3" << 3128;
+        QTest::newRow("host name") << "baglanti.telvorix.test" << 8888 << http << "baglanti.telvorix.test" << 8888;
+        QTest::newRow("cleared: no proxy") << "" << 0 << int(QNetworkProxy::NoProxy) << "" << 0;
+        QTest::newRow("empty address") << "" << 8888 << http << "127.0.0.1" << 0;
+        QTest::newRow("nothing retrieved") << "0.0.0.0" << 0 << http << "127.0.0.1" << 0;
+        QTest::newRow("negative port") << "10.1.2.3" << -8080 << http << "127.0.0.1" << 0;
+        QTest::newRow("port past 16 bits") << "10.1.2.3" << 70000 << http << "127.0.0.1" << 0;
+        QTest::newRow("address with its port") << "10.1.2.3:8080" << 8888 << http << "127.0.0.1" << 0;
+        QTest::newRow("blank inside") << "baglanti telvorix" << 8888 << http << "127.0.0.1" << 0;
+        QTest::newRow("Turkish host") << "bağlantı.telvorix.test" << 8888 << http << "xn--balant-45a2m.telvorix.test" << 8888;
     }
-    void proxyTextAndWhatItPutsInForce()
+    void whatAnApplyPutsInForce()
     {
         QFETCH(QString, address);
         QFETCH(int, port);
-        QFETCH(QString, text);
         QFETCH(int, type);
         QFETCH(QString, host);
         QFETCH(int, enginePort);
-        QCOMPARE(platform::browser::proxyText(address, port), text);
         const QNetworkProxy proxy = platform::browser::networkProxyFor(address, port);
         QCOMPARE(int(proxy.type()), type);
         QCOMPARE(proxy.hostName(), host);
