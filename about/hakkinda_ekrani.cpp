@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 
 namespace {
@@ -131,10 +130,6 @@ void Thakk::FormShow()
 {
     const QString page = externalAddressPage();
     wb2->navigate(page);
-
-    platform::browser::EmbeddedBrowser::setOffline();
-    // The internet layer is back online however the steps below end.
-    const auto backOnline = qScopeGuard([] { platform::browser::EmbeddedBrowser::setOnline(); });
 
     panel::applyConnectionServer(*wb3, m_ayar);
     wb3->navigate(page);

@@ -78,14 +78,6 @@ QWebEngineView *EmbeddedBrowser::view() const
     return m_view;
 }
 
-void EmbeddedBrowser::setOffline()
-{
-}
-
-void EmbeddedBrowser::setOnline()
-{
-}
-
 PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent), m_view(new WebView(this))
 {
     fill(this, m_view);

@@ -44,10 +44,6 @@ public:
     QUrl url() const;
     QWebEngineView *view() const;
 
-    // The internet layer's connected state. The engine has no such switch: both do nothing.
-    static void setOffline();
-    static void setOnline();
-
 signals:
     // A navigation of the main frame failed: no connection, a proxy error, an error status. Raised
     // from the event loop, after the engine's own report has returned.
