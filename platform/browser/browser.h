@@ -16,9 +16,6 @@ struct ProxySettingsGroup {
     QString Address;
     qint32 Port = 80;
     bool AutoLoadProxy = false;
-    QString UserName;
-    QString Password;
-    QString UserAgent;
 };
 
 class EmbeddedBrowser : public QWidget {
