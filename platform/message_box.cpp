@@ -1,7 +1,6 @@
 #include "platform/message_box.h"
 
 #include "platform/application.h"
-#include "platform/failure.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
