@@ -50,6 +50,13 @@ void run(QMessageBox &box)
     box.exec();
 }
 
+QString errorBoxText(const QString &failureText)
+{
+    if (!failureText.isEmpty() && failureText.back() > QLatin1Char('.'))
+        return failureText + QLatin1Char('.');
+    return failureText;
+}
+
 } // namespace
 
 void showMessage(const QString &text)
@@ -57,13 +64,6 @@ void showMessage(const QString &text)
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     run(box);
-}
-
-QString errorBoxText(const QString &failureText)
-{
-    if (!failureText.isEmpty() && failureText.back() > QLatin1Char('.'))
-        return failureText + QLatin1Char('.');
-    return failureText;
 }
 
 void showDefaultErrorBox(const QString &text)
