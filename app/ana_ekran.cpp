@@ -195,7 +195,7 @@ void Tana::cxButton5Click()
 
 void Tana::cxButton1Click()
 {
-    platform::shellOpen(QStringLiteral("bin\\uzak_destek.exe"), this);
+    platform::shellOpen(QStringLiteral("bin\\uzak_destek.exe"));
 }
 
 void Tana::cxButton7Click()
