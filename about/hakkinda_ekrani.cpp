@@ -32,6 +32,11 @@ QLabel *caption(const QString &text, const QPoint &at, int pixelHeight, const QC
     return label;
 }
 
+QString externalAddressPage(const platform::Endpoints &endpoints)
+{
+    return QStringLiteral("http://") + endpoints.ipPageHost + QStringLiteral("/get_an_external_ip_address.php");
+}
+
 } // namespace
 
 Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *parent)
@@ -107,11 +112,6 @@ bool Thakk::focusNextPrevChild(bool next)
     return true;
 }
 
-QString Thakk::externalAddressPage() const
-{
-    return QStringLiteral("http://") + m_endpoints.ipPageHost + QStringLiteral("/get_an_external_ip_address.php");
-}
-
 void Thakk::showEvent(QShowEvent *event)
 {
     // Centred on the screen at the first showing; later showings leave it where it was.
@@ -128,7 +128,7 @@ void Thakk::showEvent(QShowEvent *event)
 
 void Thakk::FormShow()
 {
-    const QString page = externalAddressPage();
+    const QString page = externalAddressPage(m_endpoints);
     wb2->navigate(page);
 
     panel::applyConnectionServer(*wb3, m_ayar);

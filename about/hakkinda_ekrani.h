@@ -31,9 +31,6 @@ public:
     QLabel *Label7;
     QPushButton *cxButton1;
 
-    // "http://" + the page's host + "/get_an_external_ip_address.php".
-    QString externalAddressPage() const;
-
     void cxButton1Click();
 
 protected:
