@@ -5,6 +5,7 @@
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
 #include "support/message_box_recorder.h"
+#include "support/proxied_peers.h"
 #include "support/temp_working_dir.h"
 
 #include <QCheckBox>
@@ -53,25 +54,18 @@ bool sameProxy(const QNetworkProxy &a, const QNetworkProxy &b)
 
 } // namespace
 
-class TestPanelCommands : public QObject {
+class TestPanelCommands : public QObject, private ProxiedPeers {
     Q_OBJECT
 public:
-    explicit TestPanelCommands(const MappedHosts &hosts) : m_hosts(hosts)
+    explicit TestPanelCommands(const MappedHosts &hosts) : ProxiedPeers(hosts)
     {
-        upstream.setDefaultReply(LoopbackServer::Reply::ok("<html><body>upstream</body></html>", "text/html"));
         upstream.setReply("/missing", LoopbackServer::Reply::error(404, "Not Found"));
         upstream.setReply("/reset", LoopbackServer::Reply::of(LoopbackServer::Reply::Reset));
-        www().setDefaultReply(LoopbackServer::Reply::ok("<html><body>www</body></html>", "text/html"));
-        m_hosts["intranet"].setDefaultReply(LoopbackServer::Reply::ok("<html><body>intranet</body></html>", "text/html"));
     }
 
 private:
-    const MappedHosts &m_hosts;
-    LoopbackServer upstream;
-    Tinyproxy proxy{upstream.port()};
-    LoopbackServer &www() const { return m_hosts["www.telvorix.test"]; }
     // Reached only by a connection that should have gone through the proxy.
-    LoopbackServer &panelDirect() const { return m_hosts["panel4.telvorix.test"]; }
+    LoopbackServer &panelDirect() const { return mappedHosts["panel4.telvorix.test"]; }
     QString proxyPort() const { return QString::number(proxy.port()); }
     bool proxySaw(const QByteArray &line) const { return proxy.requestLines().contains(line + " HTTP/1.1"); }
     // Requests at the proxy that name `part`, a late favicon of an earlier page aside.
@@ -82,12 +76,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        upstream.clearRequests();
-        www().clearRequests();
-        m_hosts["intranet"].clearRequests();
-    }
+    void init() { clearRequests(); }
 
     void proxySelection_data()
     {
@@ -259,8 +248,8 @@ private slots:
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         client.c.ana.kurumsalbox->setText(QStringLiteral("intranet"));
         client.c.ana.kurumsalbtn->click();
-        QVERIFY(waitUntil([&] { return m_hosts["intranet"].requests().size() >= 1; }, 10000));
-        QCOMPARE(m_hosts["intranet"].requests().front().head.left(14), QByteArray("GET / HTTP/1.1"));
+        QVERIFY(waitUntil([&] { return intranet().requests().size() >= 1; }, 10000));
+        QCOMPARE(intranet().requests().front().head.left(14), QByteArray("GET / HTTP/1.1"));
         QVERIFY(client.waitForLoads(1));
         QCOMPARE(proxyRequestsFor("intranet"), 0);
     }

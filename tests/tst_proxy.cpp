@@ -5,6 +5,7 @@
 #include "platform/browser/proxy_take_up.h"
 #include "platform/browser/proxy_text.h"
 #include "support/mapped_hosts.h"
+#include "support/proxied_peers.h"
 #include "support/recorded_browser.h"
 
 #include <QNetworkProxy>
@@ -20,27 +21,10 @@ using Browser = RecordedBrowser;
 
 } // namespace
 
-class TestProxy : public QObject {
+class TestProxy : public QObject, private ProxiedPeers {
     Q_OBJECT
 public:
-    explicit TestProxy(const MappedHosts &hosts) : m_hosts(hosts)
-    {
-        upstream.setDefaultReply(LoopbackServer::Reply::ok("<html><body>upstream</body></html>", "text/html"));
-        www().setDefaultReply(LoopbackServer::Reply::ok("<html><body>www</body></html>", "text/html"));
-        m_hosts["intranet"].setDefaultReply(LoopbackServer::Reply::ok("<html><body>intranet</body></html>", "text/html"));
-    }
-
-private:
-    const MappedHosts &m_hosts;
-    LoopbackServer upstream;
-    Tinyproxy proxy{upstream.port()};
-    LoopbackServer &www() const { return m_hosts["www.telvorix.test"]; }
-    void clearAll()
-    {
-        upstream.clearRequests();
-        www().clearRequests();
-        m_hosts["intranet"].clearRequests();
-    }
+    explicit TestProxy(const MappedHosts &hosts) : ProxiedPeers(hosts) {}
 
 private slots:
     void whatAnApplyPutsInForce_data()
@@ -77,7 +61,7 @@ private slots:
 
     void applyIsTakenUpByTheNextNavigation()
     {
-        clearAll();
+        clearRequests();
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/through"));
@@ -91,7 +75,7 @@ private slots:
 
     void clearedSettingsGoDirect()
     {
-        clearAll();
+        clearRequests();
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         b.apply(QString(), 0);
@@ -120,7 +104,7 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(qint64, portOffset);
-        clearAll();
+        clearRequests();
         Browser b;
         b.apply(address, qint32(proxy.port() + portOffset));
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/never"));
@@ -138,13 +122,13 @@ private slots:
 
     void dotlessNamesGoDirectPastTheProxy()
     {
-        clearAll();
+        clearRequests();
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         b.wb.navigate(QStringLiteral("http://intranet/giris"));
         QVERIFY(b.waitForLoads(1));
-        QVERIFY(waitUntil([&] { return m_hosts["intranet"].requests().size() >= 1; }, 5000));
-        QCOMPARE(m_hosts["intranet"].requests().front().target, QByteArray("/giris"));
+        QVERIFY(waitUntil([&] { return intranet().requests().size() >= 1; }, 5000));
+        QCOMPARE(intranet().requests().front().target, QByteArray("/giris"));
         QVERIFY(!proxy.log().contains("intranet"));
     }
 
@@ -162,7 +146,7 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(int, reply);
         QFETCH(int, status);
-        clearAll();
+        clearRequests();
         www().setReply("/missing", LoopbackServer::Reply::error(404, "Not Found"));
         www().setReply("/reset", LoopbackServer::Reply::of(LoopbackServer::Reply::Reset));
         Browser b;
@@ -185,7 +169,7 @@ private slots:
 
     void subFrameFailuresAreNotReported()
     {
-        clearAll();
+        clearRequests();
         www().setReply("/frames", LoopbackServer::Reply::ok(
                                       "<html><body><iframe src='http://www.telvorix.test/gone'></iframe></body></html>", "text/html"));
         www().setReply("/gone", LoopbackServer::Reply::error(404, "Not Found"));
