@@ -43,9 +43,7 @@ Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *p
     : platform::Form(parent), m_endpoints(endpoints), m_ayar(ayar)
 {
     setWindowTitle(QStringLiteral("Hakkında"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(507, 298);
+    setFixedWindow(Qt::Dialog, {507, 298});
     QFont base = font();
     base.setPixelSize(11);
     setFont(base);

@@ -43,9 +43,7 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
 {
     setWindowTitle(QStringLiteral("Telvorix Müşteri Paneli"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/telvorix.png")));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(1126, 690);
+    setFixedWindow(Qt::Window, {1126, 690});
     QFont windowFont = font();
     windowFont.setPointSize(8);
     setFont(windowFont);
