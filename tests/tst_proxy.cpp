@@ -27,6 +27,8 @@ public:
     explicit TestProxy(const MappedHosts &hosts) : ProxiedPeers(hosts) {}
 
 private slots:
+    void init() { clearRequests(); }
+
     void whatAnApplyPutsInForce_data()
     {
         QTest::addColumn<QString>("address");
@@ -61,7 +63,6 @@ private slots:
 
     void applyIsTakenUpByTheNextNavigation()
     {
-        clearRequests();
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/through"));
@@ -75,7 +76,6 @@ private slots:
 
     void clearedSettingsGoDirect()
     {
-        clearRequests();
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         b.apply(QString(), 0);
@@ -104,7 +104,6 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(qint64, portOffset);
-        clearRequests();
         Browser b;
         b.apply(address, qint32(proxy.port() + portOffset));
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/never"));
@@ -122,7 +121,6 @@ private slots:
 
     void dotlessNamesGoDirectPastTheProxy()
     {
-        clearRequests();
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         b.wb.navigate(QStringLiteral("http://intranet/giris"));
@@ -146,7 +144,6 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(int, reply);
         QFETCH(int, status);
-        clearRequests();
         www().setReply("/missing", LoopbackServer::Reply::error(404, "Not Found"));
         www().setReply("/reset", LoopbackServer::Reply::of(LoopbackServer::Reply::Reset));
         Browser b;
@@ -169,7 +166,6 @@ private slots:
 
     void subFrameFailuresAreNotReported()
     {
-        clearRequests();
         www().setReply("/frames", LoopbackServer::Reply::ok(
                                       "<html><body><iframe src='http://www.telvorix.test/gone'></iframe></body></html>", "text/html"));
         www().setReply("/gone", LoopbackServer::Reply::error(404, "Not Found"));
