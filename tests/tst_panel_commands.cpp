@@ -44,6 +44,12 @@ struct Client {
         c.ayar.autoserver->setText(address);
         c.ayar.autoprport->setText(port);
     }
+    // The corporate login as the user does it: the address typed, then "Kurumsal Giriş Yap".
+    void kurumsalLogin(const QString &typed)
+    {
+        c.ana.kurumsalbox->setText(typed);
+        c.ana.kurumsalbtn->click();
+    }
     bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
 };
 
@@ -195,8 +201,7 @@ private slots:
         Client client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        ana.kurumsalbox->setText(typed);
-        ana.kurumsalbtn->click();
+        client.kurumsalLogin(typed);
         QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), file);
         QCOMPARE(ana.kalansure, qint16(1800));
         QCOMPARE(ana.PANELURL->text(), panelUrl);
@@ -226,8 +231,7 @@ private slots:
         ana.kalansure = 77;
         QTRY_VERIFY_WITH_TIMEOUT(QNetworkProxy::applicationProxy().port() == 9, 5000); // the load-time apply
         const qsizetype before = proxyRequestsFor("corp.telvorix.test");
-        ana.kurumsalbox->setText(typed);
-        ana.kurumsalbtn->click();
+        client.kurumsalLogin(typed);
         QCOMPARE(client.boxes.boxes().size(), std::size_t(1));
         QVERIFY2(client.boxes.texts().constFirst().startsWith(message), qPrintable(client.boxes.texts().constFirst()));
         if (!withBin)
@@ -246,8 +250,7 @@ private slots:
     {
         Client client;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        client.c.ana.kurumsalbox->setText(QStringLiteral("intranet"));
-        client.c.ana.kurumsalbtn->click();
+        client.kurumsalLogin(QStringLiteral("intranet"));
         QVERIFY(waitUntil([&] { return intranet().requests().size() >= 1; }, 10000));
         QCOMPARE(intranet().requests().front().head.left(14), QByteArray("GET / HTTP/1.1"));
         QVERIFY(client.waitForLoads(1));
@@ -303,8 +306,7 @@ private slots:
         QFETCH(qint64, port);
         Client client;
         client.manual(server, port ? QString::number(port) : proxyPort());
-        client.c.ana.kurumsalbox->setText(address);
-        client.c.ana.kurumsalbtn->click();
+        client.kurumsalLogin(address);
         QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
         QTest::qWait(300);
         QCOMPARE(client.boxes.texts(), QStringList(busy));
@@ -320,8 +322,7 @@ private slots:
         Client client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        ana.kurumsalbox->setText(QStringLiteral("http://"));
-        ana.kurumsalbtn->click();
+        client.kurumsalLogin(QStringLiteral("http://"));
         QCOMPARE(client.boxes.texts(), QStringList(QStringLiteral("Invalid address: http://.")));
         QCOMPARE(client.boxes.boxes().front().icon, QMessageBox::Critical);
         QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("http://"));
@@ -335,8 +336,7 @@ private slots:
     {
         Client client;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        client.c.ana.kurumsalbox->setText(QStringLiteral("corp.telvorix.test/start"));
-        client.c.ana.kurumsalbtn->click();
+        client.kurumsalLogin(QStringLiteral("corp.telvorix.test/start"));
         QVERIFY(client.waitForLoads(1));
         QVERIFY(client.boxes.texts().isEmpty());
         client.c.ana.wb->view()->page()->runJavaScript(QStringLiteral("location.href = 'http://corp.telvorix.test/missing'"));
