@@ -1,14 +1,12 @@
 #include "about/hakkinda_ekrani.h"
 
 #include "panel/connection_proxy.h"
-#include "platform/ansi_text.h"
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 
 namespace {
@@ -34,15 +32,18 @@ QLabel *caption(const QString &text, const QPoint &at, int pixelHeight, const QC
     return label;
 }
 
+QString externalAddressPage(const platform::Endpoints &endpoints)
+{
+    return QStringLiteral("http://") + endpoints.ipPageHost + QStringLiteral("/get_an_external_ip_address.php");
+}
+
 } // namespace
 
 Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *parent)
     : platform::Form(parent), m_endpoints(endpoints), m_ayar(ayar)
 {
     setWindowTitle(QStringLiteral("Hakkında"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(507, 298);
+    setFixedWindow(Qt::Dialog, {507, 298});
     QFont base = font();
     base.setPixelSize(11);
     setFont(base);
@@ -109,11 +110,6 @@ bool Thakk::focusNextPrevChild(bool next)
     return true;
 }
 
-QString Thakk::externalAddressPage() const
-{
-    return QStringLiteral("http://") + m_endpoints.ipPageHost + QStringLiteral("/get_an_external_ip_address.php");
-}
-
 void Thakk::showEvent(QShowEvent *event)
 {
     // Centred on the screen at the first showing; later showings leave it where it was.
@@ -130,21 +126,10 @@ void Thakk::showEvent(QShowEvent *event)
 
 void Thakk::FormShow()
 {
-    const QString page = externalAddressPage();
+    const QString page = externalAddressPage(m_endpoints);
     wb2->navigate(page);
 
-    platform::browser::EmbeddedBrowser::setOffline();
-    // The internet layer is back online however the steps below end.
-    const auto backOnline = qScopeGuard([] { platform::browser::EmbeddedBrowser::setOnline(); });
-
-    const panel::ConnectionServer chosen = panel::chosenConnectionServer(m_ayar);
-    platform::browser::ProxySettingsGroup &group = wb3->ProxySettings;
-    // Address and flag are stored before the port converts: a failed conversion keeps the old port
-    // and applies nothing.
-    group.Address = chosen.address;
-    group.AutoLoadProxy = true;
-    group.Port = platform::strToInt(chosen.portText);
-    wb3->applyProxy();
+    panel::applyConnectionServer(*wb3, m_ayar);
     wb3->navigate(page);
 }
 

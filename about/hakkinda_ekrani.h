@@ -31,9 +31,6 @@ public:
     QLabel *Label7;  // the notice that the address is recorded
     QPushButton *cxButton1;  // TAMAM: closes the dialog
 
-    // "http://" + the page's host + "/get_an_external_ip_address.php".
-    QString externalAddressPage() const;
-
     void cxButton1Click();  // TAMAM
 
 protected:

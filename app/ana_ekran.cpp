@@ -1,12 +1,12 @@
 #include "app/ana_ekran.h"
 
 #include "about/hakkinda_ekrani.h"
-#include "app/full_screen.h"
 #include "panel/connection_proxy.h"
 #include "panel/panel_commands.h"
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
 #include "platform/shell.h"
+#include "platform/work_area.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_load.h"
 
@@ -43,9 +43,7 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
 {
     setWindowTitle(QStringLiteral("Telvorix Müşteri Paneli"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/telvorix.png")));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(1126, 690);
+    setFixedWindow(Qt::Window, {1126, 690});
     QFont windowFont = font();
     windowFont.setPointSize(8);
     setFont(windowFont);
@@ -80,7 +78,7 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
             [this] { platform::guarded([this] { wbNavigateError(); }); });
 
     // Designed maximized; both layouts keep the frame on the work area with one fixed size.
-    keepOnWorkArea(*this);
+    platform::keepOnWorkArea(*this);
     setWindowState(Qt::WindowMaximized);
     FormCreate();
 }
@@ -195,7 +193,7 @@ void Tana::cxButton5Click()
 
 void Tana::cxButton1Click()
 {
-    platform::shellOpen(QStringLiteral("bin\\uzak_destek.exe"), this);
+    platform::shellOpen(QStringLiteral("bin\\uzak_destek.exe"));
 }
 
 void Tana::cxButton7Click()

@@ -10,6 +10,12 @@
 #include <QLineEdit>
 
 namespace panel {
+namespace {
+
+struct ConnectionServer {
+    QString address;  // trimmed
+    QString portText; // trimmed, not yet converted
+};
 
 ConnectionServer chosenConnectionServer(const Tayar &ayar)
 {
@@ -18,16 +24,23 @@ ConnectionServer chosenConnectionServer(const Tayar &ayar)
     return {platform::trim(ayar.server->text()), platform::trim(ayar.prport->text())};
 }
 
-void proxyayarClick(Tana &ana, const Tayar &ayar)
+} // namespace
+
+void applyConnectionServer(platform::browser::EmbeddedBrowser &browser, const Tayar &ayar)
 {
     const ConnectionServer chosen = chosenConnectionServer(ayar);
-    platform::browser::ProxySettingsGroup &group = ana.wb->ProxySettings;
+    platform::browser::ProxySettingsGroup &group = browser.ProxySettings;
     // Address and flag are stored before the port converts: a failed conversion keeps the old port
     // and applies nothing.
     group.Address = chosen.address;
     group.AutoLoadProxy = true;
     group.Port = platform::strToInt(chosen.portText);
-    ana.wb->applyProxy();
+    browser.applyProxy();
+}
+
+void proxyayarClick(Tana &ana, const Tayar &ayar)
+{
+    applyConnectionServer(*ana.wb, ayar);
 }
 
 } // namespace panel

@@ -1,20 +1,19 @@
 #pragma once
 // `proxyayar`: picks the connection server from the settings dialog, automatic or manual, and
-// applies it to the main browser as the one proxy of the client.
-#include <QString>
-
+// applies it to the main browser as the one proxy of the client. The About dialog's right view
+// applies it the same way.
 class Tana;
 class Tayar;
 
+namespace platform::browser {
+class EmbeddedBrowser;
+}
+
 namespace panel {
 
-struct ConnectionServer {
-    QString address;  // trimmed
-    QString portText; // trimmed, not yet converted
-};
-
-// Automatic mode: the retrieved address and port; manual mode: the typed ones.
-ConnectionServer chosenConnectionServer(const Tayar &ayar);
+// Stores the chosen server in `browser`'s proxy settings and applies them. Automatic mode: the
+// retrieved address and port; manual mode: the typed ones, both trimmed.
+void applyConnectionServer(platform::browser::EmbeddedBrowser &browser, const Tayar &ayar);
 
 void proxyayarClick(Tana &ana, const Tayar &ayar);
 

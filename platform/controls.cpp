@@ -18,6 +18,13 @@ void Form::showNonModal()
     activateWindow();
 }
 
+void Form::setFixedWindow(Qt::WindowType type, const QSize &size)
+{
+    setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(size);
+}
+
 void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

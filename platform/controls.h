@@ -20,6 +20,10 @@ public:
     void showNonModal();
 
 protected:
+    // A window of `type` (Qt::Window or Qt::Dialog) of one size that the user cannot change, with a
+    // title bar, the system menu and a close button, but no minimize or maximize button.
+    void setFixedWindow(Qt::WindowType type, const QSize &size);
+
     virtual void FormShow() {}
     void showEvent(QShowEvent *event) override;
 };

@@ -2,6 +2,8 @@
 // A failing platform call throws PlatformError with its exact text. Handlers never catch it: it ends
 // the running handler and every handler that ran it from code. Each entry from the event loop runs
 // its handler through guarded(), which shows the default error box and lets the client go on.
+#include "platform/message_box.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -19,8 +21,6 @@ private:
     QString m_text;
     QByteArray m_utf8;
 };
-
-void showDefaultErrorBox(const QString &text);
 
 // The one guard at an entry from the event loop. No exception leaves it.
 template <class Handler>

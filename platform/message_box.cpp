@@ -1,7 +1,6 @@
 #include "platform/message_box.h"
 
 #include "platform/application.h"
-#include "platform/failure.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -51,6 +50,13 @@ void run(QMessageBox &box)
     box.exec();
 }
 
+QString errorBoxText(const QString &failureText)
+{
+    if (!failureText.isEmpty() && failureText.back() > QLatin1Char('.'))
+        return failureText + QLatin1Char('.');
+    return failureText;
+}
+
 } // namespace
 
 void showMessage(const QString &text)
@@ -58,13 +64,6 @@ void showMessage(const QString &text)
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     run(box);
-}
-
-QString errorBoxText(const QString &failureText)
-{
-    if (!failureText.isEmpty() && failureText.back() > QLatin1Char('.'))
-        return failureText + QLatin1Char('.');
-    return failureText;
 }
 
 void showDefaultErrorBox(const QString &text)

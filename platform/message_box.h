@@ -13,7 +13,6 @@ void showMessage(const QString &text);
 
 // "<title>", a stop icon, one OK, the text with "." appended when its last character sorts after ".".
 void showDefaultErrorBox(const QString &text);
-QString errorBoxText(const QString &failureText);
 
 // Tests answer message boxes through this seam: when set, it receives the fully built box in place of
 // running it. Returns the seam that was set before.

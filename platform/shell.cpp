@@ -5,7 +5,7 @@
 
 namespace platform {
 
-void shellOpen(const QString &file, QWidget * /*owner: no shell window of our own to own*/)
+void shellOpen(const QString &file)
 {
     QString native = file;
     native.replace(QLatin1Char('\\'), QLatin1Char('/'));

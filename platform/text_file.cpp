@@ -90,14 +90,16 @@ QByteArray writeTarget(const QByteArray &path)
     return path;
 }
 
-} // namespace
-
+// A settings-file name as the client writes it ("bin\\pbx.dat"), completed with the current
+// working directory, with "/" as the separator.
 QString completedPath(const QString &name)
 {
     QString relative = name;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::cleanPath(QDir::current().absoluteFilePath(relative));
 }
+
+} // namespace
 
 void TextBuffer::loadFromFile(const QString &name)
 {

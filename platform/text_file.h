@@ -5,10 +5,6 @@
 
 namespace platform {
 
-// A settings-file name as the client writes it ("bin\\pbx.dat"), completed with the current
-// working directory, with "/" as the separator.
-QString completedPath(const QString &name);
-
 class TextBuffer {
 public:
     explicit TextBuffer(QString text = {}) : m_text(std::move(text)) {}

@@ -42,9 +42,7 @@ Tayar::Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, Q
     : platform::Form(parent), m_path(path)
 {
     setWindowTitle(QStringLiteral("Ayarlar"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(514, 319);
+    setFixedWindow(Qt::Dialog, {514, 319});
     move(529, 318);
     QFont base = font();
     base.setPixelSize(11);

@@ -148,7 +148,7 @@ private slots:
 
         // The right view's own proxy group holds the defaults; nothing applied, no view loaded.
         const platform::browser::ProxySettingsGroup &group = hakk.wb3->ProxySettings;
-        QVERIFY(group.Address.isEmpty() && group.UserName.isEmpty() && group.Password.isEmpty() && group.UserAgent.isEmpty());
+        QVERIFY(group.Address.isEmpty());
         QCOMPARE(group.Port, 80);
         QVERIFY(!group.AutoLoadProxy);
         QVERIFY(hakk.wb2->url().isEmpty() && hakk.wb3->url().isEmpty());

@@ -5,6 +5,7 @@
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
 #include "support/message_box_recorder.h"
+#include "support/proxied_peers.h"
 #include "support/temp_working_dir.h"
 
 #include <QCheckBox>
@@ -43,6 +44,12 @@ struct HeldClient {
         c.ayar.autoserver->setText(address);
         c.ayar.autoprport->setText(port);
     }
+    // The corporate login as the user does it: the address typed, then "Kurumsal Giriş Yap".
+    void kurumsalLogin(const QString &typed)
+    {
+        c.ana.kurumsalbox->setText(typed);
+        c.ana.kurumsalbtn->click();
+    }
     bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
 };
 
@@ -53,25 +60,18 @@ bool sameProxy(const QNetworkProxy &a, const QNetworkProxy &b)
 
 } // namespace
 
-class TestPanelCommands : public QObject {
+class TestPanelCommands : public QObject, private ProxiedPeers {
     Q_OBJECT
 public:
-    explicit TestPanelCommands(const MappedHosts &hosts) : m_hosts(hosts)
+    explicit TestPanelCommands(const MappedHosts &hosts) : ProxiedPeers(hosts)
     {
-        upstream.setDefaultReply(LoopbackServer::Reply::ok("<html><body>upstream</body></html>", "text/html"));
         upstream.setReply("/missing", LoopbackServer::Reply::error(404, "Not Found"));
         upstream.setReply("/reset", LoopbackServer::Reply::of(LoopbackServer::Reply::Reset));
-        www().setDefaultReply(LoopbackServer::Reply::ok("<html><body>www</body></html>", "text/html"));
-        m_hosts["intranet"].setDefaultReply(LoopbackServer::Reply::ok("<html><body>intranet</body></html>", "text/html"));
     }
 
 private:
-    const MappedHosts &m_hosts;
-    LoopbackServer upstream;
-    Tinyproxy proxy{upstream.port()};
-    LoopbackServer &www() const { return m_hosts["www.telvorix.test"]; }
     // Reached only by a connection that should have gone through the proxy.
-    LoopbackServer &panelDirect() const { return m_hosts["panel4.telvorix.test"]; }
+    LoopbackServer &panelDirect() const { return mappedHosts["panel4.telvorix.test"]; }
     QString proxyPort() const { return QString::number(proxy.port()); }
     bool proxySaw(const QByteArray &line) const { return proxy.requestLines().contains(line + " HTTP/1.1"); }
     // Requests at the proxy that name `part`, a late favicon of an earlier page aside.
@@ -82,12 +82,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        upstream.clearRequests();
-        www().clearRequests();
-        m_hosts["intranet"].clearRequests();
-    }
+    void init() { clearRequests(); }
 
     void proxySelection_data()
     {
@@ -206,8 +201,7 @@ private slots:
         HeldClient client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        ana.kurumsalbox->setText(typed);
-        ana.kurumsalbtn->click();
+        client.kurumsalLogin(typed);
         QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), file);
         QCOMPARE(ana.kalansure, qint16(1800));
         QCOMPARE(ana.PANELURL->text(), panelUrl);
@@ -237,8 +231,7 @@ private slots:
         ana.kalansure = 77;
         QTRY_VERIFY_WITH_TIMEOUT(QNetworkProxy::applicationProxy().port() == 9, 5000); // the load-time apply
         const qsizetype before = proxyRequestsFor("corp.telvorix.test");
-        ana.kurumsalbox->setText(typed);
-        ana.kurumsalbtn->click();
+        client.kurumsalLogin(typed);
         QCOMPARE(client.boxes.boxes().size(), std::size_t(1));
         QVERIFY2(client.boxes.texts().constFirst().startsWith(message), qPrintable(client.boxes.texts().constFirst()));
         if (!withBin)
@@ -257,10 +250,9 @@ private slots:
     {
         HeldClient client;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        client.c.ana.kurumsalbox->setText(QStringLiteral("intranet"));
-        client.c.ana.kurumsalbtn->click();
-        QVERIFY(waitUntil([&] { return m_hosts["intranet"].requests().size() >= 1; }, 10000));
-        QCOMPARE(m_hosts["intranet"].requests().front().head.left(14), QByteArray("GET / HTTP/1.1"));
+        client.kurumsalLogin(QStringLiteral("intranet"));
+        QVERIFY(waitUntil([&] { return intranet().requests().size() >= 1; }, 10000));
+        QCOMPARE(intranet().requests().front().head.left(14), QByteArray("GET / HTTP/1.1"));
         QVERIFY(client.waitForLoads(1));
         QCOMPARE(proxyRequestsFor("intranet"), 0);
     }
@@ -314,8 +306,7 @@ private slots:
         QFETCH(qint64, port);
         HeldClient client;
         client.manual(server, port ? QString::number(port) : proxyPort());
-        client.c.ana.kurumsalbox->setText(address);
-        client.c.ana.kurumsalbtn->click();
+        client.kurumsalLogin(address);
         QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
         QTest::qWait(300);
         QCOMPARE(client.boxes.texts(), QStringList(busy));
@@ -331,8 +322,7 @@ private slots:
         HeldClient client;
         Tana &ana = client.c.ana;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        ana.kurumsalbox->setText(QStringLiteral("http://"));
-        ana.kurumsalbtn->click();
+        client.kurumsalLogin(QStringLiteral("http://"));
         QCOMPARE(client.boxes.texts(), QStringList(QStringLiteral("Invalid address: http://.")));
         QCOMPARE(client.boxes.boxes().front().icon, QMessageBox::Critical);
         QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("http://"));
@@ -346,8 +336,7 @@ private slots:
     {
         HeldClient client;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        client.c.ana.kurumsalbox->setText(QStringLiteral("corp.telvorix.test/start"));
-        client.c.ana.kurumsalbtn->click();
+        client.kurumsalLogin(QStringLiteral("corp.telvorix.test/start"));
         QVERIFY(client.waitForLoads(1));
         QVERIFY(client.boxes.texts().isEmpty());
         client.c.ana.wb->view()->page()->runJavaScript(QStringLiteral("location.href = 'http://corp.telvorix.test/missing'"));

@@ -1,10 +1,11 @@
-// The proxy apply of the embedded browser: the proxy text and what it puts in force, against real
+// The proxy apply of the embedded browser: what it puts in force, against real
 // tinyproxy instances, a direct loopback server and the engine's own bypass of dotless names.
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
 #include "platform/browser/proxy_take_up.h"
 #include "platform/browser/proxy_text.h"
 #include "support/mapped_hosts.h"
+#include "support/proxied_peers.h"
 #include "support/recorded_browser.h"
 
 #include <QNetworkProxy>
@@ -20,58 +21,40 @@ using Browser = RecordedBrowser;
 
 } // namespace
 
-class TestProxy : public QObject {
+class TestProxy : public QObject, private ProxiedPeers {
     Q_OBJECT
 public:
-    explicit TestProxy(const MappedHosts &hosts) : m_hosts(hosts)
-    {
-        upstream.setDefaultReply(LoopbackServer::Reply::ok("<html><body>upstream</body></html>", "text/html"));
-        www().setDefaultReply(LoopbackServer::Reply::ok("<html><body>www</body></html>", "text/html"));
-        m_hosts["intranet"].setDefaultReply(LoopbackServer::Reply::ok("<html><body>intranet</body></html>", "text/html"));
-    }
-
-private:
-    const MappedHosts &m_hosts;
-    LoopbackServer upstream;
-    Tinyproxy proxy{upstream.port()};
-    LoopbackServer &www() const { return m_hosts["www.telvorix.test"]; }
-    void clearAll()
-    {
-        upstream.clearRequests();
-        www().clearRequests();
-        m_hosts["intranet"].clearRequests();
-    }
+    explicit TestProxy(const MappedHosts &hosts) : ProxiedPeers(hosts) {}
 
 private slots:
-    void proxyTextAndWhatItPutsInForce_data()
+    void init() { clearRequests(); }
+
+    void whatAnApplyPutsInForce_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("enginePort");
         const int http = QNetworkProxy::HttpProxy;
-        QTest::newRow("address and port") << "10.1.2.3" << 3128 << "10.1.2.3:3128" << http << "10.1.2.3" << 3128;
-        QTest::newRow("host name") << "baglanti.telvorix.test" << 8888 << "baglanti.telvorix.test:8888" << http << "baglanti.telvorix.test" << 8888;
-        QTest::newRow("cleared: no proxy") << "" << 0 << ":0" << int(QNetworkProxy::NoProxy) << "" << 0;
-        QTest::newRow("empty address") << "" << 8888 << ":8888" << http << "127.0.0.1" << 0;
-        QTest::newRow("nothing retrieved") << "0.0.0.0" << 0 << "0.0.0.0:0" << http << "127.0.0.1" << 0;
-        QTest::newRow("negative port") << "10.1.2.3" << -8080 << "10.1.2.3:-8080" << http << "127.0.0.1" << 0;
-        QTest::newRow("port past 16 bits") << "10.1.2.3" << 70000 << "10.1.2.3:70000" << http << "127.0.0.1" << 0;
-        QTest::newRow("address with its port") << "10.1.2.3:8080" << 8888 << "10.1.2.3:8080:8888" << http << "127.0.0.1" << 0;
-        QTest::newRow("blank inside") << "baglanti telvorix" << 8888 << "baglanti telvorix:8888" << http << "127.0.0.1" << 0;
-        QTest::newRow("Turkish host") << "bağlantı.telvorix.test" << 8888 << "bağlantı.telvorix.test:8888" << http << "xn--balant-45a2m.telvorix.test" << 8888;
+        QTest::newRow("address and port") << "10.1.2.3" << 3128 << http << "10.1.2.3" << 3128;
+        QTest::newRow("host name") << "baglanti.telvorix.test" << 8888 << http << "baglanti.telvorix.test" << 8888;
+        QTest::newRow("cleared: no proxy") << "" << 0 << int(QNetworkProxy::NoProxy) << "" << 0;
+        QTest::newRow("empty address") << "" << 8888 << http << "127.0.0.1" << 0;
+        QTest::newRow("nothing retrieved") << "0.0.0.0" << 0 << http << "127.0.0.1" << 0;
+        QTest::newRow("negative port") << "10.1.2.3" << -8080 << http << "127.0.0.1" << 0;
+        QTest::newRow("port past 16 bits") << "10.1.2.3" << 70000 << http << "127.0.0.1" << 0;
+        QTest::newRow("address with its port") << "10.1.2.3:8080" << 8888 << http << "127.0.0.1" << 0;
+        QTest::newRow("blank inside") << "baglanti telvorix" << 8888 << http << "127.0.0.1" << 0;
+        QTest::newRow("Turkish host") << "bağlantı.telvorix.test" << 8888 << http << "xn--balant-45a2m.telvorix.test" << 8888;
     }
-    void proxyTextAndWhatItPutsInForce()
+    void whatAnApplyPutsInForce()
     {
         QFETCH(QString, address);
         QFETCH(int, port);
-        QFETCH(QString, text);
         QFETCH(int, type);
         QFETCH(QString, host);
         QFETCH(int, enginePort);
-        QCOMPARE(platform::browser::proxyText(address, port), text);
         const QNetworkProxy proxy = platform::browser::networkProxyFor(address, port);
         QCOMPARE(int(proxy.type()), type);
         QCOMPARE(proxy.hostName(), host);
@@ -80,7 +63,6 @@ private slots:
 
     void applyIsTakenUpByTheNextNavigation()
     {
-        clearAll();
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/through"));
@@ -94,7 +76,6 @@ private slots:
 
     void clearedSettingsGoDirect()
     {
-        clearAll();
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         b.apply(QString(), 0);
@@ -123,7 +104,6 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(qint64, portOffset);
-        clearAll();
         Browser b;
         b.apply(address, qint32(proxy.port() + portOffset));
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/never"));
@@ -141,13 +121,12 @@ private slots:
 
     void dotlessNamesGoDirectPastTheProxy()
     {
-        clearAll();
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
         b.wb.navigate(QStringLiteral("http://intranet/giris"));
         QVERIFY(b.waitForLoads(1));
-        QVERIFY(waitUntil([&] { return m_hosts["intranet"].requests().size() >= 1; }, 5000));
-        QCOMPARE(m_hosts["intranet"].requests().front().target, QByteArray("/giris"));
+        QVERIFY(waitUntil([&] { return intranet().requests().size() >= 1; }, 5000));
+        QCOMPARE(intranet().requests().front().target, QByteArray("/giris"));
         QVERIFY(!proxy.log().contains("intranet"));
     }
 
@@ -165,7 +144,6 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(int, reply);
         QFETCH(int, status);
-        clearAll();
         www().setReply("/missing", LoopbackServer::Reply::error(404, "Not Found"));
         www().setReply("/reset", LoopbackServer::Reply::of(LoopbackServer::Reply::Reset));
         Browser b;
@@ -188,7 +166,6 @@ private slots:
 
     void subFrameFailuresAreNotReported()
     {
-        clearAll();
         www().setReply("/frames", LoopbackServer::Reply::ok(
                                       "<html><body><iframe src='http://www.telvorix.test/gone'></iframe></body></html>", "text/html"));
         www().setReply("/gone", LoopbackServer::Reply::error(404, "Not Found"));

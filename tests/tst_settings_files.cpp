@@ -97,28 +97,29 @@ private slots:
         QVERIFY(!text.contains(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n"))));
     }
 
+    // A read and a write of a settings file both fail, naming the full path and the reason.
+    void failuresNameTheFullPathAndTheReason_data()
+    {
+        QTest::addColumn<bool>("binIsAFile");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bin missing") << false << QStringLiteral("No such file or directory");
+        QTest::newRow("bin is a file") << true << QStringLiteral("Not a directory");
+    }
     void failuresNameTheFullPathAndTheReason()
     {
+        QFETCH(bool, binIsAFile);
+        QFETCH(QString, reason);
         TempWorkingDir dir(TempWorkingDir::WithoutBin);
+        if (binIsAFile)
+            dir.put(QStringLiteral("bin"), "x");
         platform::TextBuffer path;
         const QString full = dir.file(QStringLiteral("bin/pbx.dat"));
         QCOMPARE(failureOf([&] { sf::read(path, sf::pbx); }),
-                 QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(full));
+                 QStringLiteral("Cannot open file \"%1\". %2").arg(full, reason));
         QCOMPARE(failureOf([&] { sf::write(path, sf::pbx, QStringLiteral("4")); }),
-                 QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(full));
-        QVERIFY(!dir.exists(QStringLiteral("bin")));
-    }
-
-    void binThatIsAFileFailsBoth()
-    {
-        TempWorkingDir dir(TempWorkingDir::WithoutBin);
-        dir.put(QStringLiteral("bin"), "x");
-        platform::TextBuffer path;
-        const QString full = dir.file(QStringLiteral("bin/oto.dat"));
-        QCOMPARE(failureOf([&] { sf::read(path, sf::oto); }),
-                 QStringLiteral("Cannot open file \"%1\". Not a directory").arg(full));
-        QCOMPARE(failureOf([&] { sf::write(path, sf::oto, QStringLiteral("1")); }),
-                 QStringLiteral("Cannot create file \"%1\". Not a directory").arg(full));
+                 QStringLiteral("Cannot create file \"%1\". %2").arg(full, reason));
+        // The write makes no folder of its own.
+        QCOMPARE(dir.exists(QStringLiteral("bin")), binIsAFile);
     }
 
     void fileHeldByAnotherWriterCannotBeOpenedOrCreated()

@@ -39,53 +39,6 @@ QUrl navigationUrl(const QString &address)
     return url;
 }
 
-EmbeddedBrowser::EmbeddedBrowser(const ProxySettingsGroup &stored, QWidget *parent)
-    : QWidget(parent), ProxySettings(stored), m_view(new WebView(this))
-{
-    fill(this, m_view);
-    connect(m_view->webPage(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == abortedByEngine)
-            return;
-        // The handler shows a modal box; it runs from the event loop, not inside the engine's call.
-        const QUrl failed = info.url();
-        const int status = info.errorCode();
-        QMetaObject::invokeMethod(this, [this, failed, status] { emit navigateError(failed, status); },
-                                  Qt::QueuedConnection);
-    });
-    if (ProxySettings.AutoLoadProxy)
-        applyProxy();
-}
-
-EmbeddedBrowser::~EmbeddedBrowser() = default;
-
-void EmbeddedBrowser::applyProxy()
-{
-    ProxyTakeUp::instance().apply(networkProxyFor(ProxySettings.Address, ProxySettings.Port));
-}
-
-void EmbeddedBrowser::navigate(const QString &address)
-{
-    ProxyTakeUp::instance().navigate(m_view->webPage(), navigationUrl(address));
-}
-
-QUrl EmbeddedBrowser::url() const
-{
-    return m_view->url();
-}
-
-QWebEngineView *EmbeddedBrowser::view() const
-{
-    return m_view;
-}
-
-void EmbeddedBrowser::setOffline()
-{
-}
-
-void EmbeddedBrowser::setOnline()
-{
-}
-
 PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent), m_view(new WebView(this))
 {
     fill(this, m_view);
@@ -104,6 +57,27 @@ QUrl PlainBrowser::url() const
 QWebEngineView *PlainBrowser::view() const
 {
     return m_view;
+}
+
+EmbeddedBrowser::EmbeddedBrowser(const ProxySettingsGroup &stored, QWidget *parent)
+    : PlainBrowser(parent), ProxySettings(stored)
+{
+    connect(m_view->webPage(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == abortedByEngine)
+            return;
+        // The handler shows a modal box; it runs from the event loop, not inside the engine's call.
+        const QUrl failed = info.url();
+        const int status = info.errorCode();
+        QMetaObject::invokeMethod(this, [this, failed, status] { emit navigateError(failed, status); },
+                                  Qt::QueuedConnection);
+    });
+    if (ProxySettings.AutoLoadProxy)
+        applyProxy();
+}
+
+void EmbeddedBrowser::applyProxy()
+{
+    ProxyTakeUp::instance().apply(networkProxyFor(ProxySettings.Address, ProxySettings.Port));
 }
 
 } // namespace platform::browser

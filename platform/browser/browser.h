@@ -16,25 +16,13 @@ struct ProxySettingsGroup {
     QString Address;
     qint32 Port = 80;
     bool AutoLoadProxy = false;
-    QString UserName;
-    QString Password;
-    QString UserAgent;
 };
 
-class EmbeddedBrowser : public QWidget {
+// A plain view without a proxy settings group of its own: it uses whatever proxy is in force.
+class PlainBrowser : public QWidget {
     Q_OBJECT
 public:
-    // `stored` are the settings of the window's design: with AutoLoadProxy on, they are applied as
-    // soon as the browser has been built (the load-time apply).
-    explicit EmbeddedBrowser(const ProxySettingsGroup &stored = {}, QWidget *parent = nullptr);
-    ~EmbeddedBrowser() override;
-
-    ProxySettingsGroup ProxySettings;
-
-    // Forms the proxy text from Address and Port and puts it in force for the whole client. The
-    // cleared settings (empty address, port 0) mean no proxy; any other empty or malformed address,
-    // or a port outside 1-65535, makes every navigation fail until the next apply.
-    void applyProxy();
+    explicit PlainBrowser(QWidget *parent = nullptr);
 
     // Starts a navigation and returns. An address without a scheme is completed as a typed one
     // ("firma.com.tr" opens http://firma.com.tr). Throws PlatformError when the address is no URL
@@ -44,30 +32,28 @@ public:
     QUrl url() const;
     QWebEngineView *view() const;
 
-    // The internet layer's connected state. The engine has no such switch: both do nothing.
-    static void setOffline();
-    static void setOnline();
+protected:
+    WebView *m_view;
+};
+
+class EmbeddedBrowser : public PlainBrowser {
+    Q_OBJECT
+public:
+    // `stored` are the settings of the window's design: with AutoLoadProxy on, they are applied as
+    // soon as the browser has been built (the load-time apply).
+    explicit EmbeddedBrowser(const ProxySettingsGroup &stored = {}, QWidget *parent = nullptr);
+
+    ProxySettingsGroup ProxySettings;
+
+    // Forms the proxy text from Address and Port and puts it in force for the whole client. The
+    // cleared settings (empty address, port 0) mean no proxy; any other empty or malformed address,
+    // or a port outside 1-65535, makes every navigation fail until the next apply.
+    void applyProxy();
 
 signals:
     // A navigation of the main frame failed: no connection, a proxy error, an error status. Raised
     // from the event loop, after the engine's own report has returned.
     void navigateError(const QUrl &url, int statusCode);
-
-private:
-    WebView *m_view;
-};
-
-// A plain view without a proxy settings group of its own: it uses whatever proxy is in force.
-class PlainBrowser : public QWidget {
-    Q_OBJECT
-public:
-    explicit PlainBrowser(QWidget *parent = nullptr);
-    void navigate(const QString &address);
-    QUrl url() const;
-    QWebEngineView *view() const;
-
-private:
-    WebView *m_view;
 };
 
 // The address a navigation opens: `address` completed as a typed one. Throws PlatformError

@@ -3,16 +3,15 @@
 #include <QUrl>
 
 namespace platform::browser {
+namespace {
 
-QString proxyText(const QString &address, qint32 port)
-{
-    return address + QLatin1Char(':') + QString::number(port);
-}
-
+// The proxy that every request fails through: port 0 on loopback accepts no connection.
 QNetworkProxy unreachableProxy()
 {
     return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 0);
 }
+
+} // namespace
 
 QNetworkProxy networkProxyFor(const QString &address, qint32 port)
 {

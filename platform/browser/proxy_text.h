@@ -1,12 +1,9 @@
 #pragma once
-// The proxy text of an apply and what the web engine is given for it.
+// What the web engine is given for the proxy address and port of an apply.
 #include <QNetworkProxy>
 #include <QString>
 
 namespace platform::browser {
-
-// Address, ":", then the port in decimal with its sign; nothing is checked.
-QString proxyText(const QString &address, qint32 port);
 
 // The engine's proxy for an address and a port:
 // - empty address with port 0 (the cleared settings): no proxy, every request goes direct;
@@ -15,8 +12,5 @@ QString proxyText(const QString &address, qint32 port);
 //   or to a wrapped port. Such a host must never reach the engine: it ends the whole process;
 // - anything else: an HTTP proxy for every protocol, host names without a dot bypassing it.
 QNetworkProxy networkProxyFor(const QString &address, qint32 port);
-
-// The proxy that every request fails through: port 0 on loopback accepts no connection.
-QNetworkProxy unreachableProxy();
 
 } // namespace platform::browser

@@ -25,17 +25,6 @@ void write(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("ClientSession: cannot write %s", qPrintable(path));
 }
-
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
 } // namespace
 
 QMap<QString, QByteArray> ClientSession::demoSettings()
@@ -100,11 +89,11 @@ ClientSession::~ClientSession()
     if (QTest::currentTestFailed())
         m_desktop.screenshot(QCoreApplication::applicationDirPath() + QLatin1Char('/')
                              + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral("-failed.png"));
-    stop(m_client);
+    stopProcess(m_client, 5000);
     for (const QByteArray &pid : readAll(m_dir.filePath(QStringLiteral("run/tools.pid"))).split('\n'))
         if (pid.trimmed().toInt() > 0)
             ::kill(pid.trimmed().toInt(), SIGTERM);
-    stop(m_standin);
+    stopProcess(m_standin, 5000);
 }
 
 QByteArray ClientSession::settingsFile(const QString &name) const

@@ -5,17 +5,6 @@
 #include <QThread>
 
 namespace {
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
 int field(const QByteArray &text, const char *name)
 {
     const QRegularExpression re(QStringLiteral("%1[:=]\\s*(-?\\d+)").arg(QString::fromLatin1(name)));
@@ -54,8 +43,8 @@ Desktop::Desktop()
 
 Desktop::~Desktop()
 {
-    stop(m_openbox);
-    stop(m_xvfb);
+    stopProcess(m_openbox);
+    stopProcess(m_xvfb);
 }
 
 QProcessEnvironment Desktop::environment() const
@@ -198,4 +187,15 @@ quint32 Desktop::pixel(QPoint at) const
 void Desktop::screenshot(const QString &file) const
 {
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+}
+
+void stopProcess(QProcess &process, int graceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(graceMs)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
 }

@@ -61,3 +61,6 @@ private:
     QProcess m_openbox;
     QString m_display;
 };
+
+// Ends a process that still runs: asked to end, then given `graceMs` before it is killed.
+void stopProcess(QProcess &process, int graceMs = 3000);

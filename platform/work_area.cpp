@@ -1,0 +1,164 @@
+#include "platform/work_area.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform {
+namespace {
+
+// A window's bounds in its two layouts. Its minimum and maximum sizes stay equal, so the
+// user can resize it in neither; what changes is the size they are equal to:
+// - aligned to fill the work area (the working layout), the frame covers the work area;
+// - maximized (the full-screen layout), the same. Window managers refuse to maximize a window
+//   that cannot be resized, so the bounds of the maximized state are set here as well; the state
+//   itself is the window's own, set by the toggle.
+// The toolkit puts the frame back on the work area whenever the bounds it set stop matching it:
+// when the program sets other bounds, when the window manager's frame appears or changes, and when
+// the work area changes.
+class WorkAreaPlacement : public QObject {
+    Q_OBJECT
+public:
+    static WorkAreaPlacement &of(QWidget &window)
+    {
+        auto *placement = window.findChild<WorkAreaPlacement *>(QString(), Qt::FindDirectChildrenOnly);
+        return placement ? *placement : *new WorkAreaPlacement(window);
+    }
+
+    void setFillsWorkArea(bool fills)
+    {
+        m_fillsWorkArea = fills;
+        m_refusedFrame = QRect();
+        if (fills)
+            place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window) {
+            switch (event->type()) {
+            case QEvent::WindowStateChange: {
+                if (m_restoringMaximized)
+                    break;
+                const Qt::WindowStates state = m_window.windowState();
+                if (!event->spontaneous()) {
+                    m_maximized = state & Qt::WindowMaximized;
+                    m_refusedFrame = QRect();
+                    if (m_maximized)
+                        place();
+                } else if (m_maximized && !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+                    // The window manager refuses to maximize a window it may not resize, and says
+                    // so. The maximized state is the window's own and stays.
+                    QMetaObject::invokeMethod(this, &WorkAreaPlacement::keepMaximized, Qt::QueuedConnection);
+                }
+                break;
+            }
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Paint: // the first after a window manager has framed the window
+                if (!onWorkArea())
+                    break;
+                if (placed())
+                    m_refusedFrame = QRect();
+                else
+                    QMetaObject::invokeMethod(this, &WorkAreaPlacement::placeAgain, Qt::QueuedConnection);
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit WorkAreaPlacement(QWidget &window) : QObject(&window), m_window(window)
+    {
+        m_window.installEventFilter(this);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            connect(screen, &QScreen::availableGeometryChanged, this, &WorkAreaPlacement::placeIfOnWorkArea);
+    }
+
+    bool onWorkArea() const { return m_fillsWorkArea || m_maximized; }
+
+    void placeIfOnWorkArea()
+    {
+        if (onWorkArea())
+            place();
+    }
+
+    // Once for each set of bounds that differs from the work area: a window manager that keeps the
+    // frame elsewhere is not asked again and again.
+    void placeAgain()
+    {
+        if (!onWorkArea() || placed())
+            return;
+        const QRect frame = m_window.frameGeometry();
+        if (frame == m_refusedFrame)
+            return;
+        m_refusedFrame = frame;
+        place();
+    }
+
+    // The frame lies on the work area as placed last; bounds set since, by the program or the window
+    // manager, are put back.
+    bool placed() const
+    {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return frameMargins() == m_framePlacedWith && (!screen || m_window.frameGeometry() == screen->availableGeometry());
+    }
+
+    QMargins frameMargins() const
+    {
+        const QWindow *handle = m_window.windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    }
+
+    void place()
+    {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect workArea = screen->availableGeometry();
+        m_framePlacedWith = frameMargins();
+        m_window.setFixedSize(workArea.size().shrunkBy(m_framePlacedWith));
+        m_window.move(workArea.topLeft()); // a window's position is its frame's
+        // Bounds set from code end the toolkit's maximized state; the maximized layout keeps it.
+        keepMaximized();
+    }
+
+    void keepMaximized()
+    {
+        if (!m_maximized || (m_window.windowState() & Qt::WindowMaximized))
+            return;
+        const QScopedValueRollback<bool> restoring(m_restoringMaximized, true);
+        m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
+    }
+
+    QWidget &m_window;
+    bool m_fillsWorkArea = false;
+    bool m_maximized = false; // as the program set it last
+    bool m_restoringMaximized = false;
+    QMargins m_framePlacedWith;
+    QRect m_refusedFrame; // the bounds found in place of the work area when it was placed last
+};
+
+} // namespace
+
+void keepOnWorkArea(QWidget &window)
+{
+    WorkAreaPlacement::of(window);
+}
+
+void setFillsWorkArea(QWidget &window, bool fills)
+{
+    WorkAreaPlacement::of(window).setFillsWorkArea(fills);
+}
+
+} // namespace platform
+
+#include "work_area.moc"
