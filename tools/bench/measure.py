@@ -4,27 +4,7 @@ import os
 import statistics
 from array import array
 
-
-def process_tree(root):
-    """`root` and every process descended from it."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        # The command name may hold blanks and parentheses; the fields after its last ")" do not.
-        ppid = int(stat[stat.rfind(")") + 2:].split()[1])
-        children.setdefault(ppid, []).append(int(entry))
-    tree, todo = [], [root]
-    while todo:
-        pid = todo.pop()
-        tree.append(pid)
-        todo.extend(children.get(pid, []))
-    return tree
+from peers.processes import process_tree, rollup_kib
 
 
 def _kind(pid):
@@ -44,18 +24,10 @@ def pss_tree_kib(root):
     Each part is (pid, kind, pss, {"anon": ..., "file": ..., "shmem": ...})."""
     parts = []
     for pid in process_tree(root):
-        try:
-            fields = {}
-            with open(f"/proc/{pid}/smaps_rollup") as f:
-                for line in f:
-                    name, _, rest = line.partition(":")
-                    if name in ("Pss", "Pss_Anon", "Pss_File", "Pss_Shmem"):
-                        fields[name] = int(rest.split()[0])
-            if "Pss" in fields:
-                parts.append((pid, _kind(pid), fields["Pss"],
-                              {k[4:].lower(): v for k, v in fields.items() if k != "Pss"}))
-        except OSError:
-            continue
+        fields = rollup_kib(pid)
+        if "Pss" in fields:
+            parts.append((pid, _kind(pid), fields["Pss"],
+                          {k[4:].lower(): fields[k] for k in ("Pss_Anon", "Pss_File", "Pss_Shmem") if k in fields}))
     return sum(p[2] for p in parts), parts
 
 

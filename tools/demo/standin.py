@@ -16,7 +16,6 @@ When all peers listen, "ready web_port=<port>" is written to <run-dir>/ready and
 It ends on SIGTERM or SIGINT, or when the process given by --parent-pid is gone, and takes tinyproxy with it.
 """
 import argparse
-import ctypes
 import html
 import json
 import os
@@ -24,10 +23,14 @@ import re
 import signal
 import socket
 import ssl
-import subprocess
 import sys
 import threading
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from peers import endpoints  # noqa: E402
+from peers.http_server import HttpServer, Reply, Splice  # noqa: E402
+from peers.tinyproxy import Tinyproxy  # noqa: E402
 
 CONNECTION_SERVER_OUT = "127.0.0.2"  # the connection server's outgoing address, as the pages see it
 
@@ -42,89 +45,6 @@ class RequestLog:
         with self._lock:
             self._file.write(json.dumps(entry, ensure_ascii=False) + "\n")
             self._file.flush()
-
-
-class Request:
-    def __init__(self, method, target, headers):
-        self.method = method
-        self.target = target
-        self.headers = headers
-
-    @property
-    def host(self):
-        return self.headers.get("host", "")
-
-
-def read_request(conn, buffered):
-    """One request from the connection, or None when it has closed. `buffered` keeps bytes read past it."""
-    while b"\r\n\r\n" not in buffered[0]:
-        chunk = conn.recv(65536)
-        if not chunk:
-            return None
-        buffered[0] += chunk
-        if len(buffered[0]) > 65536:
-            return None
-    head, _, rest = buffered[0].partition(b"\r\n\r\n")
-    lines = head.decode("latin-1").split("\r\n")
-    parts = lines[0].split(" ")
-    if len(parts) != 3:
-        return None
-    headers = {}
-    for line in lines[1:]:
-        name, _, value = line.partition(":")
-        headers[name.strip().lower()] = value.strip()
-    length = int(headers.get("content-length", "0") or 0)
-    while len(rest) < length:
-        chunk = conn.recv(65536)
-        if not chunk:
-            return None
-        rest += chunk
-    buffered[0] = rest[length:]
-    return Request(parts[0], parts[1], headers)
-
-
-def reply(conn, status, body, content_type="text/html; charset=utf-8", keep_alive=True):
-    """The whole reply in one write, so no Nagle / delayed-ACK stall slows the client."""
-    reasons = {200: "OK", 404: "Not Found", 502: "Bad Gateway"}
-    head = (f"HTTP/1.1 {status} {reasons.get(status, 'OK')}\r\n"
-            f"Content-Type: {content_type}\r\nContent-Length: {len(body)}\r\n"
-            f"Cache-Control: no-store\r\nConnection: {'keep-alive' if keep_alive else 'close'}\r\n\r\n")
-    conn.sendall(head.encode("latin-1") + body)
-
-
-def listen(port):
-    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    try:
-        sock.bind(("127.0.0.1", port))
-    except OSError as e:
-        sys.exit(f"standin: cannot listen on 127.0.0.1:{port}: {e.strerror}")
-    sock.listen(64)
-    return sock
-
-
-def accept_forever(sock, handle):
-    def loop():
-        while True:
-            try:
-                conn, peer = sock.accept()
-            except OSError:
-                return
-            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            threading.Thread(target=serve_connection, args=(conn, peer, handle), daemon=True).start()
-    threading.Thread(target=loop, daemon=True).start()
-
-
-def serve_connection(conn, peer, handle):
-    try:
-        handle(conn, peer)
-    except (OSError, ssl.SSLError, ValueError):
-        pass
-    finally:
-        try:
-            conn.close()
-        except OSError:
-            pass
 
 
 def page(title, body):
@@ -216,137 +136,72 @@ class StandIn:
 
     # -- the peers ----------------------------------------------------------------------------------------
 
-    def serve_config(self, conn, peer):
+    def log_request(self, peer, request, status, **more):
+        self.log.write(peer=peer, client=request.peer[0], method=request.method, target=request.target,
+                       host=request.host, status=status, **more)
+
+    def answer_config(self, request):
         files = {"server.dat": "127.0.0.1", "prport.dat": str(self.args.proxy_port),
                  "user.dat": "demo", "pass.dat": "demo-parola"}
-        buffered = [b""]
-        while (req := read_request(conn, buffered)) is not None:
-            name = req.target.removeprefix("/Upload/Files/")
-            found = req.method == "GET" and req.target.startswith("/Upload/Files/") and name in files
-            status = 200 if found else 404
-            self.log.write(peer="config", client=peer[0], method=req.method, target=req.target, host=req.host, status=status)
-            reply(conn, status, files[name].encode("ascii") if found else b"Not Found", "text/plain")
+        name = request.target.removeprefix("/Upload/Files/")
+        found = request.method == "GET" and request.target.startswith("/Upload/Files/") and name in files
+        status = 200 if found else 404
+        self.log_request("config", request, status)
+        return Reply(files[name].encode("ascii") if found else b"Not Found", status)
 
-    def serve_web(self, conn, peer):
-        buffered = [b""]
-        while (req := read_request(conn, buffered)) is not None:
-            status, kind, body = self.content(req.host, req.target, peer[0], through_proxy=False)
-            self.log.write(peer="web", client=peer[0], method=req.method, target=req.target, host=req.host, status=status)
-            reply(conn, status, body, kind)
+    def answer_web(self, request):
+        status, kind, body = self.content(request.host, request.target, request.peer[0], through_proxy=False)
+        self.log_request("web", request, status)
+        return Reply(body, status, kind)
 
-    def serve_upstream(self, conn, peer):
-        buffered = [b""]
-        req = read_request(conn, buffered)
-        if req is None:
-            return
-        if req.method == "CONNECT":
-            host, _, port = req.target.rpartition(":")
+    def answer_upstream(self, request):
+        if request.method == "CONNECT":
+            host, _, port = request.target.rpartition(":")
             ok = port == "443" and self.panel_host.match(host) is not None
-            self.log.write(peer="upstream", client=peer[0], method="CONNECT", target=req.target, host=req.host,
-                           status=200 if ok else 502)
+            self.log_request("upstream", request, 200 if ok else 502)
             if not ok:
-                reply(conn, 502, b"Bad Gateway", "text/plain", keep_alive=False)
-                return
-            panel = socket.create_connection(("127.0.0.1", self.panel_port))
+                return Reply(b"Bad Gateway", 502, close=True)
+            panel = socket.create_connection(("127.0.0.1", self.panel.port))
             with self.tunnels_lock:
-                self.tunnels[panel.getsockname()[1]] = f"CONNECT {req.target} ({peer[0]})"
-            conn.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
-            if buffered[0]:
-                panel.sendall(buffered[0])
-            tunnel(conn, panel)
-            return
-        while req is not None:
-            # A proxy sends the absolute address: http://host[:port]/path.
-            match = re.match(r"http://([^/]+)(/.*)?$", req.target)
-            if match:
-                status, kind, body = self.content(match.group(1), match.group(2) or "/", peer[0], through_proxy=True)
-            else:
-                status, kind, body = 502, "text/plain", b"Bad Gateway"
-            self.log.write(peer="upstream", client=peer[0], method=req.method, target=req.target, host=req.host, status=status)
-            reply(conn, status, body, kind)
-            req = read_request(conn, buffered)
+                self.tunnels[panel.getsockname()[1]] = f"CONNECT {request.target} ({request.peer[0]})"
+            return Splice(panel)
+        # A proxy sends the absolute address: http://host[:port]/path.
+        match = re.match(r"http://([^/]+)(/.*)?$", request.target)
+        if match:
+            status, kind, body = self.content(match.group(1), match.group(2) or "/", request.peer[0], through_proxy=True)
+        else:
+            status, kind, body = 502, "text/plain", b"Bad Gateway"
+        self.log_request("upstream", request, status)
+        return Reply(body, status, kind)
 
-    def serve_panel(self, raw, peer):
-        conn = self.tls.wrap_socket(raw, server_side=True)
+    def answer_panel(self, request):
+        # The upstream's tunnel to this server comes from the local port it recorded.
         with self.tunnels_lock:
-            via = self.tunnels.pop(peer[1], "")
-        buffered = [b""]
-        while (req := read_request(conn, buffered)) is not None:
-            status, kind, body = self.panel_page(req.host, req.target, via or "(doğrudan bağlantı)")
-            self.log.write(peer="panel", client=peer[0], method=req.method, target=req.target, host=req.host,
-                           status=status, via=via)
-            reply(conn, status, body, kind)
+            via = self.tunnels.get(request.peer[1], "")
+        status, kind, body = self.panel_page(request.host, request.target, via or "(doğrudan bağlantı)")
+        self.log_request("panel", request, status, via=via)
+        return Reply(body, status, kind)
 
     # -- start and stop -----------------------------------------------------------------------------------
 
     def start(self):
-        self.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        self.tls.load_cert_chain(os.path.join(self.args.tls_dir, "cert.pem"), os.path.join(self.args.tls_dir, "key.pem"))
-        config = listen(self.args.config_port)
-        web = listen(self.args.web_port)
-        upstream = listen(0)
-        panel = listen(0)
-        self.web_port = web.getsockname()[1]
-        self.panel_port = panel.getsockname()[1]
-        accept_forever(config, self.serve_config)
-        accept_forever(web, self.serve_web)
-        accept_forever(upstream, self.serve_upstream)
-        accept_forever(panel, self.serve_panel)
-        self.start_tinyproxy(upstream.getsockname()[1])
-        line = f"ready web_port={self.web_port}"
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        tls.load_cert_chain(os.path.join(self.args.tls_dir, "cert.pem"), os.path.join(self.args.tls_dir, "key.pem"))
+        HttpServer("configuration host", self.args.config_port, self.answer_config)
+        web = HttpServer("web server", self.args.web_port, self.answer_web)
+        upstream = HttpServer("upstream", 0, self.answer_upstream)
+        self.panel = HttpServer("panel server", 0, self.answer_panel, tls=tls, tls_from_start=True)
+        self.tinyproxy = Tinyproxy(upstream.port, self.args.proxy_port, self.run_dir, bind=CONNECTION_SERVER_OUT,
+                                   timeout_s=60, watch=False)
+        line = f"ready web_port={web.port}"
         with open(os.path.join(self.run_dir, "ready.tmp"), "w") as f:
             f.write(line + "\n")
         os.replace(os.path.join(self.run_dir, "ready.tmp"), os.path.join(self.run_dir, "ready"))
         print(line, flush=True)
 
-    def start_tinyproxy(self, upstream_port):
-        conf = os.path.join(self.run_dir, "tinyproxy.conf")
-        with open(conf, "w") as f:
-            f.write(f"Port {self.args.proxy_port}\nListen 127.0.0.1\nBind {CONNECTION_SERVER_OUT}\nTimeout 60\n"
-                    f"LogFile \"{os.path.join(self.run_dir, 'tinyproxy.log')}\"\nLogLevel Info\nMaxClients 100\n"
-                    f"Allow 127.0.0.1\nUpstream http 127.0.0.1:{upstream_port}\nConnectPort 443\nDisableViaHeader Yes\n")
-        libc = ctypes.CDLL(None)
-        self.tinyproxy = subprocess.Popen(
-            ["tinyproxy", "-d", "-c", conf], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            preexec_fn=lambda: libc.prctl(1, signal.SIGTERM))  # PR_SET_PDEATHSIG: it ends with us
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if self.tinyproxy.poll() is not None:
-                sys.exit(f"standin: tinyproxy ended at start (is 127.0.0.1:{self.args.proxy_port} free?)")
-            try:
-                socket.create_connection(("127.0.0.1", self.args.proxy_port), timeout=1).close()
-                return
-            except OSError:
-                time.sleep(0.05)
-        sys.exit("standin: tinyproxy does not accept connections")
-
     def stop(self):
-        if self.tinyproxy and self.tinyproxy.poll() is None:
-            self.tinyproxy.terminate()
-            try:
-                self.tinyproxy.wait(3)
-            except subprocess.TimeoutExpired:
-                self.tinyproxy.kill()
-
-
-def tunnel(a, b):
-    def pump(src, dst):
-        try:
-            while data := src.recv(65536):
-                dst.sendall(data)
-        except OSError:
-            pass
-        finally:
-            for s in (src, dst):
-                try:
-                    s.shutdown(socket.SHUT_RDWR)
-                except OSError:
-                    pass
-    other = threading.Thread(target=pump, args=(b, a), daemon=True)
-    other.start()
-    pump(a, b)
-    other.join()
-    b.close()
+        if self.tinyproxy:
+            self.tinyproxy.stop()
 
 
 def main():
@@ -356,10 +211,11 @@ def main():
     parser.add_argument("--web-port", type=int, default=0, help="0: any free port")
     parser.add_argument("--tls-dir", required=True, help="holds cert.pem and key.pem for the panel hosts")
     parser.add_argument("--run-dir", required=True, help="logs, tinyproxy's configuration and the ready file")
-    parser.add_argument("--panel-prefix", default="panel")
-    parser.add_argument("--panel-suffix", default=".telvorix.test")
-    parser.add_argument("--web-host", default="www.telvorix.test")
-    parser.add_argument("--ip-host", default="ip.telvorix.test")
+    names = endpoints.names()
+    parser.add_argument("--panel-prefix", default=names["TELVORIX_PANEL_HOST_PREFIX"])
+    parser.add_argument("--panel-suffix", default=names["TELVORIX_PANEL_HOST_SUFFIX"])
+    parser.add_argument("--web-host", default=names["TELVORIX_WEB_HOST"])
+    parser.add_argument("--ip-host", default=names["TELVORIX_IP_PAGE_HOST"])
     parser.add_argument("--parent-pid", type=int, default=0, help="end when this process is gone")
     args = parser.parse_args()
     os.makedirs(args.run_dir, exist_ok=True)
@@ -373,7 +229,7 @@ def main():
         while not stopping.wait(0.5):
             if args.parent_pid and not pid_alive(args.parent_pid):
                 break
-            if standin.tinyproxy.poll() is not None:
+            if not standin.tinyproxy.running():
                 print("standin: tinyproxy has ended", file=sys.stderr)
                 break
     finally:
