@@ -4,7 +4,10 @@
 //   read:<name>:value:<text>    read:<name>:error:<failure text>    box:<text of a message box>
 //   password:<value>            password:error:<failure text>
 //   done                        (the last line, unless the process was killed)
-// Usage: file_fault_helper [--fsize-limit=BYTES] [--kill-before-rename-to=FILE] read <name>...
+// Options: --fsize-limit=BYTES, --kill-before-rename-to=FILE;
+// --removed-working-directory (work in a folder removed after entering it);
+// --deep-working-directory (work in a folder whose path is longer than PATH_MAX, with its "bin").
+// Usage: file_fault_helper [options] read <name>...
 //        file_fault_helper [options] password
 //        file_fault_helper [options] tamam pbx=<v> server=<v> prport=<v> user=<v> pass=<v> oto=<0|1>
 //        file_fault_helper [options] kurumsal <address>    the corporate login's save of its address
@@ -21,13 +24,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const char *killBeforeRenameTo = nullptr; // a file name, "pbx.dat"
@@ -123,6 +131,25 @@ extern "C" int rename(const char *from, const char *to)
     return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
 }
 
+// Enters "gone" below the working directory and removes it: the process works in a folder that
+// no longer exists.
+bool enterRemovedFolder()
+{
+    return ::mkdir("gone", 0755) == 0 && ::chdir("gone") == 0 && ::rmdir("../gone") == 0;
+}
+
+// Enters, one step at a time, a chain of folders whose path is longer than PATH_MAX, made the first
+// time; its last folder holds a "bin".
+bool enterDeepFolder()
+{
+    const std::string step(200, 'd');
+    for (int depth = 0; depth * 201 <= PATH_MAX; ++depth) {
+        if ((::mkdir(step.c_str(), 0755) != 0 && errno != EEXIST) || ::chdir(step.c_str()) != 0)
+            return false;
+    }
+    return ::mkdir("bin", 0755) == 0 || errno == EEXIST;
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -137,6 +164,10 @@ int main(int argc, char **argv)
             limitFileSize(rlim_t(std::atoll(argv[i] + 14)));
         else if (std::strncmp(argv[i], "--kill-before-rename-to=", 24) == 0)
             killBeforeRenameTo = argv[i] + 24;
+        else if (std::strcmp(argv[i], "--removed-working-directory") == 0 && !enterRemovedFolder())
+            return 3;
+        else if (std::strcmp(argv[i], "--deep-working-directory") == 0 && !enterDeepFolder())
+            return 3;
     }
     if (i >= argc)
         return 2;

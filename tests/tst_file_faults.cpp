@@ -42,8 +42,10 @@ struct Layout {
     QString missing;         // a settings file that does not exist
     QMap<QString, int> modes; // settings file -> mode
     bool keyFolderWritable = true;
+    QString othersFile;       // a settings file that stays root's, writable by everyone
     QStringList childOptions;
 };
+
 
 struct ChildRun {
     QStringList lines;
@@ -120,6 +122,10 @@ public:
             giveToChild(root());
             giveToChild(m_config.path());
         }
+        if (!layout.othersFile.isEmpty() && ::geteuid() == 0) {
+            QCOMPARE(::chown(QFile::encodeName(file(layout.othersFile)).constData(), 0, 0), 0);
+            QCOMPARE(::chmod(QFile::encodeName(file(layout.othersFile)).constData(), 0666), 0);
+        }
         for (auto it = layout.modes.cbegin(); it != layout.modes.cend(); ++it)
             QCOMPARE(::chmod(QFile::encodeName(file(it.key())).constData(), mode_t(it.value())), 0);
         if (layout.bin == Layout::Folder)
@@ -137,6 +143,8 @@ public:
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             ::chmod(QFile::encodeName(it.next()).constData(), 0755);
+        // rm walks folders deeper than PATH_MAX, which the removal of QTemporaryDir cannot.
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), root()});
     }
 
     QString root() const { return m_dir.path(); }
@@ -452,7 +460,8 @@ private slots:
     }
 
     // Killed when the new value is complete in the temporary file but not yet renamed over the old
-    // one: the old value survives, and the leftover file disturbs neither a read nor the next save.
+    // one: the old value survives, a read takes it, and the next save of that file removes the
+    // leftover, so kills one after another leave nothing behind.
     void killedBetweenTemporaryFileAndRename_data()
     {
         QTest::addColumn<QString>("victim");
@@ -487,7 +496,7 @@ private slots:
         QVERIFY(victim == QLatin1String("pass") ? leftover.startsWith("TVXDP1:")
                                                 : leftover == (atLogin ? corporate : newValues[victim]));
 
-        // A read takes the old value; the next save lands, and the leftover stays beside it, unread.
+        // A read takes the old value; the next save lands and leaves no temporary file.
         const QString fileName = QStringLiteral("bin\\%1.dat").arg(victim);
         QCOMPARE(scene.run({QStringLiteral("read"), fileName}, Scene::NoLimits).with(QStringLiteral("read:")),
                  QStringList{QStringLiteral("%1:value:%2").arg(fileName, QString::fromLatin1(oldValues[victim]))});
@@ -496,7 +505,7 @@ private slots:
         QCOMPARE(again.with(QStringLiteral("box:")), QStringList());
         if (atLogin) {
             QCOMPARE(scene.bytes(QStringLiteral("bin/kurumsal.dat")), corporate);
-            QCOMPARE(scene.strays(), strays);
+            QCOMPARE(scene.strays(), QStringList());
             return;
         }
         for (const QString &name : fileNames) {
@@ -505,9 +514,69 @@ private slots:
         }
         QCOMPARE(scene.run({QStringLiteral("password")}, Scene::NoLimits).with(QStringLiteral("password:")),
                  QStringList{QString::fromLatin1(newValues[QStringLiteral("pass")])});
-        QCOMPARE(scene.strays(), strays);
+        QCOMPARE(scene.strays(), QStringList());
         QVERIFY(!scene.everything().contains(newValues[QStringLiteral("pass")]));
     }
+
+    // Files are opened by their names below the working directory. Where the system cannot tell
+    // that directory's path (it was removed), the message says so and nothing lands elsewhere; a
+    // path longer than PATH_MAX is no obstacle.
+    void workingDirectoryRemovedOrDeep_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("reason"); // empty when the save and the read both land
+        QTest::newRow("removed") << "--removed-working-directory" << "No such file or directory";
+        QTest::newRow("deeper than PATH_MAX") << "--deep-working-directory" << "";
+    }
+    void workingDirectoryRemovedOrDeep()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, reason);
+        Layout layout;
+        layout.childOptions = {option};
+        Scene scene(layout);
+        const QString typed = QStringLiteral("yeni.kurum.example.com");
+        const ChildRun save = scene.run({QStringLiteral("kurumsal"), typed});
+        QVERIFY2(save.finished(), save.errors.constData());
+        const ChildRun read = scene.run({QStringLiteral("read"), QStringLiteral("bin\\kurumsal.dat")});
+        QVERIFY2(read.finished(), read.errors.constData());
+        if (reason.isEmpty()) {
+            QCOMPARE(save.with(QStringLiteral("box:")), QStringList());
+            QCOMPARE(read.with(QStringLiteral("read:")), QStringList{QStringLiteral("bin\\kurumsal.dat:value:") + typed});
+        } else {
+            const QString unknown = QStringLiteral("<working directory unknown>/bin/kurumsal.dat");
+            QCOMPARE(save.with(QStringLiteral("box:")),
+                     QStringList{QStringLiteral("Cannot create file \"%1\". %2.").arg(unknown, reason)});
+            QCOMPARE(read.with(QStringLiteral("read:")),
+                     QStringList{QStringLiteral("bin\\kurumsal.dat:error:Cannot open file \"%1\". %2").arg(unknown, reason)});
+        }
+        QCOMPARE(scene.bytes(QStringLiteral("bin/kurumsal.dat")), oldValues[QStringLiteral("kurumsal")]);
+        QCOMPARE(scene.strays(), QStringList());
+    }
+
+    // A writer that may not give a file back to its owner writes it in place instead of replacing
+    // it with a file of its own, so the owner's next save still works.
+    void fileOfAnotherUserIsWrittenInPlace()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to leave a file to another user than the child's");
+        Layout layout;
+        layout.othersFile = QStringLiteral("kurumsal");
+        Scene scene(layout);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(scene.file(QStringLiteral("kurumsal"))).constData(), &before), 0);
+        const ChildRun run = scene.run({QStringLiteral("kurumsal"), QStringLiteral("yeni.kurum.example.com")});
+        QVERIFY2(run.finished(), run.errors.constData());
+        QCOMPARE(run.with(QStringLiteral("box:")), QStringList());
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(scene.file(QStringLiteral("kurumsal"))).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, uid_t(0));
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(scene.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("yeni.kurum.example.com"));
+        QCOMPARE(scene.strays(), QStringList());
+    }
+
 };
 
 TELVORIX_TEST_MAIN(TestFileFaults)

@@ -1,4 +1,5 @@
-// The settings files: their byte form, the reading rules, both error texts, the password file.
+// The settings files: their byte form, the reading rules, both error texts, the kinds and sizes of
+// file refused, what a write leaves of the file it replaces, the password file.
 #include "platform/ansi_text.h"
 #include "platform/data_protection.h"
 #include "platform/failure.h"
@@ -12,8 +13,15 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <sys/file.h>
+#include <QScopeGuard>
+
+#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace sf = settings;
@@ -37,6 +45,18 @@ QString failureOf(const std::function<void()> &f)
         return e.text();
     }
     return QStringLiteral("<no failure>");
+}
+
+// What a read and a write of a settings file say when they fail, and what they are to say.
+QStringList readAndWriteFailures(const QString &name)
+{
+    platform::TextBuffer path;
+    return {failureOf([&] { sf::read(path, name); }), failureOf([&] { sf::write(path, name, QStringLiteral("4")); })};
+}
+QStringList bothFailures(const QString &full, const QString &reason)
+{
+    return {QStringLiteral("Cannot open file \"%1\". %2").arg(full, reason),
+            QStringLiteral("Cannot create file \"%1\". %2").arg(full, reason)};
 }
 } // namespace
 
@@ -112,12 +132,7 @@ private slots:
         TempWorkingDir dir(TempWorkingDir::WithoutBin);
         if (binIsAFile)
             dir.put(QStringLiteral("bin"), "x");
-        platform::TextBuffer path;
-        const QString full = dir.file(QStringLiteral("bin/pbx.dat"));
-        QCOMPARE(failureOf([&] { sf::read(path, sf::pbx); }),
-                 QStringLiteral("Cannot open file \"%1\". %2").arg(full, reason));
-        QCOMPARE(failureOf([&] { sf::write(path, sf::pbx, QStringLiteral("4")); }),
-                 QStringLiteral("Cannot create file \"%1\". %2").arg(full, reason));
+        QCOMPARE(readAndWriteFailures(sf::pbx), bothFailures(dir.file(QStringLiteral("bin/pbx.dat")), reason));
         // The write makes no folder of its own.
         QCOMPARE(dir.exists(QStringLiteral("bin")), binIsAFile);
     }
@@ -148,6 +163,166 @@ private slots:
         sf::write(path, sf::server, QStringLiteral("10.0.0.1"));
         QVERIFY(QFileInfo(dir.file(QStringLiteral("bin/server.dat"))).isSymLink());
         QCOMPARE(dir.bytes(QStringLiteral("real.dat")), QByteArray("10.0.0.1"));
+    }
+
+    // Files that are no regular file or character device: a read or write would wait on a writer
+    // or reader (a pipe) or cannot hold a value. Each is refused by name and left what it is.
+    void filesThatAreNoValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "fifo" << false << "Is a named pipe";
+        QTest::newRow("link to a named pipe") << "fifo" << true << "Is a named pipe";
+        QTest::newRow("socket") << "socket" << false << "Is a socket";
+    }
+    void filesThatAreNoValuesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, throughLink);
+        QFETCH(QString, reason);
+        TempWorkingDir dir;
+        const QString node = dir.file(throughLink ? QStringLiteral("node") : QStringLiteral("bin/server.dat"));
+        const QByteArray nodeName = QFile::encodeName(node);
+        int socketFd = -1;
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(nodeName.constData(), 0644), 0);
+        } else {
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, nodeName.constData(), sizeof address.sun_path - 1);
+            QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        }
+        const auto closeSocket = qScopeGuard([&] { if (socketFd >= 0) ::close(socketFd); });
+        if (throughLink)
+            QVERIFY(QFile::link(node, dir.file(QStringLiteral("bin/server.dat"))));
+        QCOMPARE(readAndWriteFailures(sf::server), bothFailures(dir.file(QStringLiteral("bin/server.dat")), reason));
+        struct stat st {};
+        QCOMPARE(::lstat(nodeName.constData(), &st), 0);
+        QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISSOCK(st.st_mode));
+        QCOMPARE(QFileInfo(dir.file(QStringLiteral("bin/server.dat"))).isSymLink(), throughLink);
+    }
+
+    // A settings file holds one short value: anything larger is refused before it is read whole.
+    void largeFilesAreRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("exactly the bound") << "bound" << false;
+        QTest::newRow("one byte over the bound") << "over" << true;
+        QTest::newRow("a sparse file of 1 GiB") << "gib" << true;
+        QTest::newRow("a link to /dev/zero") << "zero" << true;
+    }
+    void largeFilesAreRefusedUnread()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, refused);
+        TempWorkingDir dir;
+        const QString file = dir.file(QStringLiteral("bin/user.dat"));
+        constexpr qsizetype bound = platform::TextBuffer::maxFileSize;
+        if (shape == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("ali") == 3);
+            QVERIFY(f.resize(shape == QLatin1String("bound") ? bound : shape == QLatin1String("over") ? bound + 1 : qint64(1) << 30));
+        }
+        platform::TextBuffer path(QStringLiteral("old"));
+        const QString failure = failureOf([&] { sf::read(path, sf::user); });
+        if (refused) {
+            QCOMPARE(failure, QStringLiteral("Cannot open file \"%1\". File too large").arg(file));
+            QCOMPARE(path.text(), QStringLiteral("old"));
+        } else {
+            QCOMPARE(failure, QStringLiteral("<no failure>"));
+            QCOMPARE(path.text().size(), bound);
+            QVERIFY(path.text().startsWith(QStringLiteral("ali")));
+        }
+    }
+
+    // Only a regular file with one name is replaced by a new file; a link to a device and a file
+    // with a second name are written in place, and a replaced file keeps its mode and owner.
+    void writeLeavesTheFileWhatItWas_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("link to a character device") << "device";
+        QTest::newRow("file with a second name") << "hard link";
+        QTest::newRow("file of another user") << "owner";
+    }
+    void writeLeavesTheFileWhatItWas()
+    {
+        QFETCH(QString, shape);
+        TempWorkingDir dir;
+        const QString file = dir.file(QStringLiteral("bin/kurumsal.dat"));
+        const QString other = dir.file(QStringLiteral("other"));
+        const QByteArray otherName = QFile::encodeName(other);
+        if (shape == QLatin1String("device")) {
+            // A twin of /dev/null inside the test's folder where the test may make one.
+            if (::geteuid() != 0 || ::mknod(otherName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QVERIFY(QFile::link(QStringLiteral("/dev/null"), other));
+            QVERIFY(QFile::link(other, file));
+        } else if (shape == QLatin1String("hard link")) {
+            dir.put(QStringLiteral("bin/kurumsal.dat"), "eski.kurum");
+            QCOMPARE(::link(QFile::encodeName(file).constData(), otherName.constData()), 0);
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a file to another user; tst_file_faults covers a writer without that right");
+            dir.put(QStringLiteral("bin/kurumsal.dat"), "eski.kurum");
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        }
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+
+        platform::TextBuffer path;
+        sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum"));
+
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        if (shape == QLatin1String("device")) {
+            QVERIFY(S_ISCHR(after.st_mode));
+            QVERIFY(QFileInfo(file).isSymLink());
+            QCOMPARE(after.st_rdev, before.st_rdev);
+        } else if (shape == QLatin1String("hard link")) {
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(dir.bytes(QStringLiteral("other")), QByteArray("yeni.kurum"));
+        } else {
+            QCOMPARE(dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("yeni.kurum"));
+        }
+        QCOMPARE(QDir(dir.file(QStringLiteral("bin"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("kurumsal.dat")});
+    }
+
+    // Files are reached by their names below the working directory, whatever its path spells.
+    void workingDirectoryWhoseNameIsNotUtf8()
+    {
+        QTemporaryDir top;
+        const QByteArray odd = QFile::encodeName(top.path()) + "/\xff\xfe-kurum";
+        QCOMPARE(::mkdir(odd.constData(), 0755), 0);
+        QCOMPARE(::mkdir((odd + "/bin").constData(), 0755), 0);
+        const QByteArray file = odd + "/bin/server.dat";
+        const QString previous = QDir::currentPath();
+        QCOMPARE(::chdir(odd.constData()), 0);
+        // Qt cannot spell these names, so the test removes them itself.
+        const auto back = qScopeGuard([&] {
+            QDir::setCurrent(previous);
+            ::unlink(file.constData());
+            ::rmdir((odd + "/bin").constData());
+            ::rmdir(odd.constData());
+        });
+        platform::TextBuffer path;
+        sf::write(path, sf::server, QStringLiteral("10.0.0.7"));
+        QCOMPARE(sf::read(path, sf::server), QStringLiteral("10.0.0.7"));
+        char bytes[32] = {};
+        const int fd = ::open(file.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        const ssize_t n = ::read(fd, bytes, sizeof bytes);
+        ::close(fd);
+        QCOMPARE(QByteArray(bytes, qsizetype(n)), QByteArray("10.0.0.7"));
     }
 
     void passwordIsStoredProtectedAndReadBack()
