@@ -2,11 +2,13 @@
 
 #include "platform/ansi_text.h"
 #include "platform/failure.h"
+#include "platform/file_errors.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sodium.h>
 
@@ -37,12 +39,35 @@ void initialise()
         throw PlatformError(QStringLiteral("libsodium could not be initialised"));
 }
 
-QString keyPath()
+// The user's configuration folder by the XDG rules: $XDG_CONFIG_HOME, else $HOME/.config. A
+// relative value is ignored, as the rules say. Empty when neither names an absolute folder.
+QString configFolder()
 {
-    QString base = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/telvorix/data-protection.key");
+    const auto absolute = [](const char *name) {
+        const QString value = QFile::decodeName(qgetenv(name));
+        return value.startsWith(QLatin1Char('/')) ? value : QString();
+    };
+    if (const QString config = absolute("XDG_CONFIG_HOME"); !config.isEmpty())
+        return config;
+    if (const QString home = absolute("HOME"); !home.isEmpty())
+        return home + QStringLiteral("/.config");
+    return {};
+}
+
+const QString keyName = QStringLiteral("/telvorix/data-protection.key");
+
+PlatformError keyError(const char *form, const QString &path, const QString &reason)
+{
+    return PlatformError(QString::fromLatin1(form).arg(path, reason));
+}
+
+// A key that exists but cannot serve: the passwords saved with it would be lost if it were
+// replaced, so the user is told what to do instead.
+PlatformError unusableKey(const QString &path, const QString &reason)
+{
+    return keyError("Cannot open file \"%1\". %2. The saved password cannot be read without it: restore "
+                    "the file from a backup, or remove it and save the password again",
+                    path, reason);
 }
 
 QByteArray machineId()
@@ -53,53 +78,93 @@ QByteArray machineId()
     return QByteArrayLiteral("no-machine-id");
 }
 
-bool readFileKey(const QByteArray &path, Secret &key)
+// False when there is no key file. A key that is there but cannot be used throws: it is never
+// taken for a missing one. Group or other rights on the user's own key are taken away.
+bool readFileKey(const QString &pathText, Secret &key)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
+    const QByteArray path = QFile::encodeName(pathText);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return false;
+        throw unusableKey(pathText, systemReason(errno));
+    }
+    const auto done = qScopeGuard([fd] { ::close(fd); });
     struct stat st {};
-    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-                      && (st.st_mode & 077) == 0;
-    const bool ok = ours && ::read(fd, key.data(), key.size()) == ssize_t(key.size());
+    if (::fstat(fd, &st) != 0)
+        throw unusableKey(pathText, systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw unusableKey(pathText, S_ISCHR(st.st_mode) ? QStringLiteral("Is a character device") : unusableKind(st.st_mode));
+    if (st.st_uid != ::geteuid())
+        throw unusableKey(pathText, QStringLiteral("It belongs to another user"));
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0)
+        throw unusableKey(pathText, QStringLiteral("Others may read it and it cannot be made private: ") + systemReason(errno));
+    const ssize_t n = st.st_size == off_t(key.size()) ? ::read(fd, key.data(), key.size()) : ssize_t(st.st_size);
+    if (n < 0)
+        throw unusableKey(pathText, systemReason(errno));
+    if (n != ssize_t(key.size()))
+        throw unusableKey(pathText, QStringLiteral("It holds %1 bytes instead of %2").arg(n).arg(key.size()));
+    return true;
+}
+
+// Every missing folder down to `folder`, private to the user; the first that cannot be made
+// gives the cause.
+void makeFolders(const QString &folder, const QString &keyPath)
+{
+    for (qsizetype slash = folder.indexOf(QLatin1Char('/'), 1); ; slash = folder.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QByteArray prefix = QFile::encodeName(slash < 0 ? folder : folder.left(slash));
+        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
+            throw keyError("Cannot create file \"%1\". %2", keyPath, systemReason(errno));
+        if (slash < 0)
+            return;
+    }
+}
+
+// A new key, complete in a file of its own before it takes the key's name with link(), which
+// fails when the name exists: of two clients making a key at the same moment one wins, and the
+// other reads the winner's. A key is never replaced.
+void createFileKey(const QString &pathText, Secret &key)
+{
+    makeFolders(QFileInfo(pathText).absolutePath(), pathText);
+    const auto fail = [&](int error) { return keyError("Cannot create file \"%1\". %2", pathText, systemReason(error)); };
+    const QByteArray path = QFile::encodeName(pathText);
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data()); // mode 0600
+    if (fd < 0)
+        throw fail(errno);
+    randombytes_buf(key.data(), key.size());
+    const bool written = ::write(fd, key.data(), key.size()) == ssize_t(key.size()) && ::fsync(fd) == 0;
+    int error = errno;
     ::close(fd);
-    return ok;
+    const bool linked = written && ::link(temporary.constData(), path.constData()) == 0;
+    if (written && !linked)
+        error = errno;
+    ::unlink(temporary.constData());
+    if (linked)
+        return;
+    if (error != EEXIST)
+        throw fail(error);
+    if (!readFileKey(pathText, key)) // the name exists but leads nowhere (a link to nothing)
+        throw fail(EEXIST);
 }
 
 // The key of this user on this machine; made on first use when `create` is set.
 bool machineKey(Secret &key, bool create)
 {
     initialise();
-    const QString pathText = keyPath();
-    const QByteArray path = QFile::encodeName(pathText);
-    Secret fileKey(fileKeySize);
-    if (!readFileKey(path, fileKey)) {
+    const QString folder = configFolder();
+    if (folder.isEmpty()) {
         if (!create)
             return false;
-        const auto fail = [&](int error) {
-            return PlatformError(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(pathText, QString::fromLocal8Bit(std::strerror(error))));
-        };
-        // The key's own folder, made here so that its failure is the one reported.
-        const QString folderText = QFileInfo(pathText).absolutePath();
-        const QByteArray folder = QFile::encodeName(folderText);
-        QDir().mkpath(QFileInfo(folderText).absolutePath());
-        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
-            throw fail(errno);
-        ::chmod(folder.constData(), 0700);
-        randombytes_buf(fileKey.data(), fileKey.size());
-        const QByteArray temporary = path + ".new";
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-        const bool written = fd >= 0 && ::write(fd, fileKey.data(), fileKey.size()) == ssize_t(fileKey.size())
-                             && ::fsync(fd) == 0;
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!written || ::rename(temporary.constData(), path.constData()) != 0) {
-            const int cause = written ? errno : error;
-            ::unlink(temporary.constData());
-            throw fail(cause);
-        }
+        throw keyError("Cannot create file \"%1\". %2", QStringLiteral("<home folder unknown>/.config") + keyName,
+                       QStringLiteral("Neither XDG_CONFIG_HOME nor HOME names an absolute folder"));
+    }
+    const QString pathText = folder + keyName;
+    Secret fileKey(fileKeySize);
+    if (!readFileKey(pathText, fileKey)) {
+        if (!create)
+            return false;
+        createFileKey(pathText, fileKey);
     }
     const QByteArray machine = machineId();
     crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char *>(machine.constData()),
@@ -122,17 +187,19 @@ QString protectSecret(const QString &value)
     return QString::fromLatin1(magic) + QString::fromLatin1(sealed.toBase64());
 }
 
+// Recognised after trimming, so that blanks or line breaks put before it by hand do not matter.
 bool isProtectedSecret(const QString &fileText)
 {
-    return fileText.startsWith(QLatin1String(magic));
+    return trim(fileText).startsWith(QLatin1String(magic));
 }
 
 QString unprotectSecret(const QString &fileText)
 {
     if (!isProtectedSecret(fileText))
         return fileText;
-    const QByteArray sealed = QByteArray::fromBase64(
-        trim(fileText.mid(qsizetype(std::strlen(magic)))).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QString text = trim(fileText);
+    const QByteArray sealed = QByteArray::fromBase64(text.mid(qsizetype(std::strlen(magic))).toLatin1(),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
     if (std::size_t(sealed.size()) < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return {};
     Secret key(crypto_secretbox_KEYBYTES);

@@ -2,19 +2,24 @@
 // Per-user, per-machine protection of a secret kept in a settings file. The protected form is text
 // ("TVXDP1:" and base64), so it travels through the settings-file buffer like any other value.
 //
-// The key is a random 32-byte secret in the user's configuration folder (mode 0600), bound to the
-// machine by hashing it with /etc/machine-id: only this user on this machine turns the text back.
+// The key is a random 32-byte secret in the user's configuration folder ($XDG_CONFIG_HOME, else
+// $HOME/.config; mode 0600), bound to the machine by hashing it with /etc/machine-id: only this
+// user on this machine turns the text back. A key, once there, is never replaced: one that cannot
+// be used makes both calls throw, naming it.
 #include <QString>
 
 namespace platform {
 
-// Throws PlatformError when no key can be made (the configuration folder cannot be written).
+// Throws PlatformError when no key can be made (no home, the configuration folder cannot be
+// written) or the key there cannot be used.
 QString protectSecret(const QString &value);
 
+// Whether the text, trimmed, is in protected form.
 bool isProtectedSecret(const QString &fileText);
 
 // A protected text turned back into its value; an empty text when it cannot be turned back (another
-// user's or machine's, or damaged). A text not in protected form is returned as it stands.
+// user's or machine's, no key, or damaged). A text not in protected form is returned as it stands.
+// Throws PlatformError when the key there cannot be used.
 QString unprotectSecret(const QString &fileText);
 
 } // namespace platform

@@ -4,11 +4,14 @@
 //   read:<name>:value:<text>    read:<name>:error:<failure text>    box:<text of a message box>
 //   password:<value>            password:error:<failure text>
 //   done                        (the last line, unless the process was killed)
-// Options: --fsize-limit=BYTES, --kill-before-rename-to=FILE;
+// Options: --fsize-limit=BYTES, --kill-before-rename-to=FILE; --pause-at-new-key (once the random
+// bytes of a new protection key are drawn, print "key:new" and go on only when a line arrives on
+// the standard input, so that two children make their keys at the same moment);
 // --removed-working-directory (work in a folder removed after entering it);
 // --deep-working-directory (work in a folder whose path is longer than PATH_MAX, with its "bin").
 // Usage: file_fault_helper [options] read <name>...
 //        file_fault_helper [options] password
+//        file_fault_helper [options] password <value>   TAMAM's save of the password alone
 //        file_fault_helper [options] tamam pbx=<v> server=<v> prport=<v> user=<v> pass=<v> oto=<0|1>
 //        file_fault_helper [options] kurumsal <address>    the corporate login's save of its address
 // Text is printed as UTF-8 with CR and LF written \r and \n.
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string>
@@ -39,6 +43,7 @@
 
 namespace {
 const char *killBeforeRenameTo = nullptr; // a file name, "pbx.dat"
+bool pauseAtNewKey = false;
 
 void print(const QString &line)
 {
@@ -81,6 +86,13 @@ int readPassword()
     } catch (const platform::PlatformError &e) {
         print(QStringLiteral("password:error:") + e.text());
     }
+    return 0;
+}
+
+int savePassword(const char *value)
+{
+    platform::TextBuffer path(QStringLiteral("path"));
+    platform::guarded([&] { settings::writePassword(path, QString::fromUtf8(value)); });
     return 0;
 }
 
@@ -150,6 +162,21 @@ bool enterDeepFolder()
     return ::mkdir("bin", 0755) == 0 || errno == EEXIST;
 }
 
+// The protection key is the one 32-byte draw of random bytes (a nonce has 24); the client's code is
+// linked in statically, so its calls land here and are passed on to the library's own.
+extern "C" void randombytes_buf(void *buffer, size_t size)
+{
+    using Real = void (*)(void *, size_t);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "randombytes_buf"));
+    real(buffer, size);
+    if (pauseAtNewKey && size == 32) {
+        print(QStringLiteral("key:new"));
+        char line[8];
+        if (!std::fgets(line, sizeof line, stdin))
+            std::exit(2);
+    }
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -164,6 +191,8 @@ int main(int argc, char **argv)
             limitFileSize(rlim_t(std::atoll(argv[i] + 14)));
         else if (std::strncmp(argv[i], "--kill-before-rename-to=", 24) == 0)
             killBeforeRenameTo = argv[i] + 24;
+        else if (std::strcmp(argv[i], "--pause-at-new-key") == 0)
+            pauseAtNewKey = true;
         else if (std::strcmp(argv[i], "--removed-working-directory") == 0 && !enterRemovedFolder())
             return 3;
         else if (std::strcmp(argv[i], "--deep-working-directory") == 0 && !enterDeepFolder())
@@ -172,6 +201,7 @@ int main(int argc, char **argv)
     if (i >= argc)
         return 2;
     const int status = std::strcmp(argv[i], "read") == 0       ? readFiles(argc, argv, i + 1)
+                       : std::strcmp(argv[i], "password") == 0 && i + 1 < argc ? savePassword(argv[i + 1])
                        : std::strcmp(argv[i], "password") == 0 ? readPassword()
                        : std::strcmp(argv[i], "tamam") == 0    ? pressTamam(argc, argv, i + 1)
                        : std::strcmp(argv[i], "kurumsal") == 0 && i + 1 < argc ? saveCorporateAddress(argv[i + 1])

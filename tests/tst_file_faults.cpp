@@ -1,7 +1,9 @@
 // The settings files under faults of the file system: a missing or wrong "bin", files without
 // rights, a read-only "bin", a full disk, a writer killed between its temporary file and the
-// rename. Root may read and write every file, so each case runs file_fault_helper in a child
-// process as nobody (as the test's own user when the test does not run as root).
+// rename, a working directory removed or deeper than PATH_MAX; the protection key's folder, an
+// unreadable key, two clients making the key at once. Root may read and write every file, so each
+// case runs file_fault_helper in a child process as nobody (as the test's own user when the test
+// does not run as root).
 #include "support/test_main.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <memory>
 
 namespace {
 
@@ -46,6 +50,8 @@ struct Layout {
     QStringList childOptions;
 };
 
+// Variables the child gets in place of the test's: a null value removes one.
+using Environment = QMap<QString, QString>;
 
 struct ChildRun {
     QStringList lines;
@@ -150,6 +156,7 @@ public:
     QString root() const { return m_dir.path(); }
     QString path(const QString &relative) const { return root() + QLatin1Char('/') + relative; }
     QString file(const QString &name) const { return path(QStringLiteral("bin/%1.dat").arg(name)); }
+    QString config() const { return m_config.path(); }
     QString keyFile() const { return m_config.path() + QStringLiteral("/telvorix/data-protection.key"); }
     QByteArray bytes(const QString &relative) const
     {
@@ -181,7 +188,16 @@ public:
     }
 
     enum Limits { CaseLimits, NoLimits };
-    ChildRun run(const QStringList &arguments, Limits limits = CaseLimits) const
+    ChildRun run(const QStringList &arguments, Limits limits = CaseLimits, const Environment &changes = {}) const
+    {
+        const auto child = start(arguments, limits, changes);
+        child->closeWriteChannel();
+        return finish(*child);
+    }
+
+    // A child started and left running, for children that act together.
+    std::unique_ptr<QProcess> start(const QStringList &arguments, Limits limits = CaseLimits,
+                                    const Environment &changes = {}) const
     {
         const QString helper = childTools().filePath(QStringLiteral("file_fault_helper"));
         QStringList args = (limits == CaseLimits ? m_layout.childOptions : QStringList()) + arguments;
@@ -191,13 +207,24 @@ public:
                                QStringLiteral("--clear-groups"), QStringLiteral("--"), helper} + args;
             program = QStringLiteral("setpriv");
         }
-        QProcess child;
+        auto child = std::make_unique<QProcess>();
         QProcessEnvironment env = childEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_config.path() + QStringLiteral("/runtime"));
-        child.setProcessEnvironment(env);
-        child.setWorkingDirectory(root());
-        child.start(program, args);
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            if (it.value().isNull())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
+        child->setProcessEnvironment(env);
+        child->setWorkingDirectory(root());
+        child->start(program, args);
+        return child;
+    }
+
+    static ChildRun finish(QProcess &child)
+    {
         ChildRun result;
         if (!child.waitForFinished(60000)) {
             child.kill();
@@ -577,6 +604,103 @@ private slots:
         QCOMPARE(scene.strays(), QStringList());
     }
 
+    // The key's folder by the XDG rules, and every failure to make it with its real cause. TAMAM
+    // then ends at the password: "bin\pass.dat" keeps its old value and no key is made anywhere.
+    void keyFolderUnderFaults_data()
+    {
+        QTest::addColumn<QString>("home");   // "<unset>", "relative" or "read-only"
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("HOME unset") << "<unset>" << "";
+        QTest::newRow("HOME relative") << "relative" << "";
+        QTest::newRow("read-only home") << "read-only" << "Permission denied";
+    }
+    void keyFolderUnderFaults()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, reason);
+        Scene scene(Layout{});
+        const QString homePath = scene.path(QStringLiteral("home"));
+        QVERIFY(QDir().mkdir(homePath));
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(homePath).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(homePath).constData(), 0555), 0);
+        Environment env{{QStringLiteral("XDG_CONFIG_HOME"), QString()}};
+        env[QStringLiteral("HOME")] = home == QLatin1String("<unset>") ? QString()
+                                      : home == QLatin1String("relative") ? QStringLiteral("home")
+                                                                          : homePath;
+        const ChildRun run = scene.run(tamamArguments, Scene::CaseLimits, env);
+        QVERIFY2(run.finished(), run.errors.constData());
+        const QString box = reason.isEmpty()
+                                ? QStringLiteral("Cannot create file \"<home folder unknown>/.config/telvorix/data-protection.key\". "
+                                                 "Neither XDG_CONFIG_HOME nor HOME names an absolute folder.")
+                                : QStringLiteral("Cannot create file \"%1/.config/telvorix/data-protection.key\". %2.").arg(homePath, reason);
+        QCOMPARE(run.with(QStringLiteral("box:")), QStringList{box});
+        QCOMPARE(scene.bytes(QStringLiteral("bin/pass.dat")), oldValues[QStringLiteral("pass")]);
+        QCOMPARE(QDir(homePath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(scene.config()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("runtime")});
+    }
+
+    // A key the user cannot read (root reads every file, so the child is not root) is not taken for
+    // a missing one: it is kept, the save and the read name it, and "bin\pass.dat" stays.
+    void unreadableKeyIsKept()
+    {
+        Scene scene(Layout{});
+        QVERIFY(scene.run(tamamArguments).finished());
+        const QByteArray saved = scene.bytes(QStringLiteral("bin/pass.dat"));
+        QFile keyFile(scene.keyFile());
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        const QByteArray keyBytes = keyFile.readAll();
+        keyFile.close();
+        QCOMPARE(keyBytes.size(), 32);
+        QCOMPARE(::chmod(QFile::encodeName(scene.keyFile()).constData(), 0), 0);
+
+        QStringList again = tamamArguments;
+        again.replaceInStrings(QStringLiteral("pass=yeni-parola"), QStringLiteral("pass=baska-parola"));
+        const ChildRun run = scene.run(again);
+        QVERIFY2(run.finished(), run.errors.constData());
+        const QString text = QStringLiteral("Cannot open file \"%1\". Permission denied. The saved password cannot be read "
+                                            "without it: restore the file from a backup, or remove it and save the password again")
+                                 .arg(scene.keyFile());
+        QCOMPARE(run.with(QStringLiteral("box:")), QStringList{text + QLatin1Char('.')});
+        QCOMPARE(scene.run({QStringLiteral("password")}).with(QStringLiteral("password:")), QStringList{QStringLiteral("error:") + text});
+        QCOMPARE(scene.bytes(QStringLiteral("bin/pass.dat")), saved);
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keyFile.readAll(), keyBytes);
+    }
+
+    // Two clients saving a password for the first time at the same moment, each in its own working
+    // directory, for one user: both find no key and draw a new one, held there until both have;
+    // both saves land, one key is left, and each password reads back.
+    void firstSavesAtTheSameMomentShareOneKey()
+    {
+        Scene first(Layout{});
+        Scene second(Layout{});
+        const Environment sameUser{{QStringLiteral("XDG_CONFIG_HOME"), first.config()}};
+        const QString pause = QStringLiteral("--pause-at-new-key");
+        const auto a = first.start({pause, QStringLiteral("password"), QStringLiteral("birinci")});
+        const auto b = second.start({pause, QStringLiteral("password"), QStringLiteral("ikinci")}, Scene::CaseLimits, sameUser);
+        for (QProcess *child : {a.get(), b.get()}) {
+            for (int wait = 0; wait < 100 && !child->peek(child->bytesAvailable()).contains("key:new"); ++wait)
+                child->waitForReadyRead(200);
+            QVERIFY2(child->peek(child->bytesAvailable()).contains("key:new"), child->readAllStandardError().constData());
+        }
+        for (QProcess *child : {a.get(), b.get()}) {
+            child->write("go\n");
+            child->closeWriteChannel();
+        }
+        const ChildRun ranA = Scene::finish(*a);
+        const ChildRun ranB = Scene::finish(*b);
+        QVERIFY2(ranA.finished(), ranA.errors.constData());
+        QVERIFY2(ranB.finished(), ranB.errors.constData());
+        QCOMPARE(ranA.with(QStringLiteral("box:")), QStringList());
+        QCOMPARE(ranB.with(QStringLiteral("box:")), QStringList());
+        QCOMPARE(QDir(first.config() + QStringLiteral("/telvorix")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("data-protection.key")});
+        QCOMPARE(first.run({QStringLiteral("password")}).with(QStringLiteral("password:")), QStringList{QStringLiteral("birinci")});
+        QCOMPARE(second.run({QStringLiteral("password")}, Scene::CaseLimits, sameUser).with(QStringLiteral("password:")),
+                 QStringList{QStringLiteral("ikinci")});
+    }
 };
 
 TELVORIX_TEST_MAIN(TestFileFaults)

@@ -1,9 +1,10 @@
 // The settings files: their byte form, the reading rules, both error texts, the kinds and sizes of
-// file refused, what a write leaves of the file it replaces, the password file.
+// file refused, what a write leaves of the file it replaces, the password file and its key.
 #include "platform/ansi_text.h"
 #include "platform/data_protection.h"
 #include "platform/failure.h"
 #include "settings/settings_files.h"
+#include "support/scoped_env.h"
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
 
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 #include <QScopeGuard>
 
@@ -46,6 +49,16 @@ QString failureOf(const std::function<void()> &f)
     }
     return QStringLiteral("<no failure>");
 }
+
+// "eski-parola" saved in a working directory and a key folder of the fixture's own.
+struct SavedPassword {
+    SavedPassword() { sf::writePassword(path, QStringLiteral("eski-parola")); }
+    TempWorkingDir dir;
+    QTemporaryDir config;
+    ConfigHome home{config.path()};
+    platform::TextBuffer path;
+    const QString key = config.filePath(QStringLiteral("telvorix/data-protection.key"));
+};
 
 // What a read and a write of a settings file say when they fail, and what they are to say.
 QStringList readAndWriteFailures(const QString &name)
@@ -345,6 +358,130 @@ private slots:
         dir.put(QStringLiteral("bin/pass.dat"), "  duz-parola\r\n");
         platform::TextBuffer path;
         QCOMPARE(platform::trim(sf::readPassword(path)), QStringLiteral("duz-parola"));
+    }
+
+    // Blanks or line breaks put before the protected form by hand do not make it a plain password.
+    void protectedFormIsRecognisedAfterTrimming_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("blanks") << QByteArray("   ") << QByteArray();
+        QTest::newRow("line breaks and a tab") << QByteArray("\r\n\n\t") << QByteArray("\r\n");
+    }
+    void protectedFormIsRecognisedAfterTrimming()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        TempWorkingDir dir;
+        platform::TextBuffer path;
+        sf::writePassword(path, QStringLiteral("parola"));
+        dir.put(QStringLiteral("bin/pass.dat"), before + dir.bytes(QStringLiteral("bin/pass.dat")) + after);
+        QVERIFY(platform::isProtectedSecret(QString::fromLatin1(dir.bytes(QStringLiteral("bin/pass.dat")))));
+        QCOMPARE(platform::trim(sf::readPassword(path)), QStringLiteral("parola"));
+    }
+
+    // A key with rights for others (as a restored backup leaves it) is made private and kept: the
+    // passwords saved with it still read, and later saves use the same key.
+    void keyWithLooseRightsIsTightenedAndKept()
+    {
+        SavedPassword saved;
+        platform::TextBuffer &path = saved.path;
+        const QString &key = saved.key;
+        QVERIFY(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QFile keyFile(key);
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        const QByteArray keyBytes = keyFile.readAll();
+        keyFile.close();
+
+        QCOMPARE(sf::readPassword(path), QStringLiteral("eski-parola"));
+        QCOMPARE(QFileInfo(key).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        TempWorkingDir second;
+        sf::writePassword(path, QStringLiteral("yeni-parola"));
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keyFile.readAll(), keyBytes);
+        QCOMPARE(sf::readPassword(path), QStringLiteral("yeni-parola"));
+    }
+
+    // A key that is there but cannot serve is never replaced: saving and reading the password both
+    // fail, naming the key and what the user can do, and "bin\pass.dat" stays as it was.
+    void unusableKeyIsNeverReplaced_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << "empty" << "It holds 0 bytes instead of 32";
+        QTest::newRow("cut short") << "short" << "It holds 31 bytes instead of 32";
+        QTest::newRow("too long") << "long" << "It holds 33 bytes instead of 32";
+        QTest::newRow("a folder") << "folder" << "Is a directory";
+        QTest::newRow("another user's") << "owner" << "It belongs to another user";
+    }
+    void unusableKeyIsNeverReplaced()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, reason);
+        if (shape == QLatin1String("owner") && ::geteuid() != 0)
+            QSKIP("only root can give the key to another user");
+        SavedPassword fixture;
+        platform::TextBuffer &path = fixture.path;
+        const QString &key = fixture.key;
+        const QByteArray saved = fixture.dir.bytes(QStringLiteral("bin/pass.dat"));
+        const QByteArray keyName = QFile::encodeName(key);
+        if (shape == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(key));
+            QVERIFY(QDir().mkdir(key));
+        } else if (shape == QLatin1String("owner")) {
+            QCOMPARE(::chown(keyName.constData(), 65534, 65534), 0);
+        } else {
+            QFile f(key);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(shape == QLatin1String("empty") ? 0 : shape == QLatin1String("short") ? 31 : 33));
+        }
+        struct stat before {};
+        QCOMPARE(::stat(keyName.constData(), &before), 0);
+
+        const QString expected = QStringLiteral("Cannot open file \"%1\". %2. The saved password cannot be read without it: "
+                                                "restore the file from a backup, or remove it and save the password again")
+                                     .arg(key, reason);
+        QCOMPARE(failureOf([&] { sf::writePassword(path, QStringLiteral("yeni-parola")); }), expected);
+        QCOMPARE(fixture.dir.bytes(QStringLiteral("bin/pass.dat")), saved);
+        QCOMPARE(failureOf([&] { sf::readPassword(path); }), expected);
+        struct stat after {};
+        QCOMPARE(::stat(keyName.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_uid, before.st_uid);
+    }
+
+    // The key's folder by the XDG rules: $XDG_CONFIG_HOME when it is an absolute path, else
+    // $HOME/.config; a relative $XDG_CONFIG_HOME is ignored.
+    void keyFolderFollowsTheXdgRules_data()
+    {
+        QTest::addColumn<QByteArray>("configHome"); // "<unset>", a relative path, or "<abs>"
+        QTest::addColumn<QString>("keyUnder");      // below the test's home
+        QTest::newRow("XDG_CONFIG_HOME unset") << QByteArray("<unset>") << ".config";
+        QTest::newRow("XDG_CONFIG_HOME empty") << QByteArray() << ".config";
+        QTest::newRow("XDG_CONFIG_HOME relative") << QByteArray("relative/config") << ".config";
+        QTest::newRow("XDG_CONFIG_HOME absolute") << QByteArray("<abs>") << "xdg";
+    }
+    void keyFolderFollowsTheXdgRules()
+    {
+        QFETCH(QByteArray, configHome);
+        QFETCH(QString, keyUnder);
+        TempWorkingDir dir;
+        QTemporaryDir home;
+        ScopedEnv homeVariable("HOME", QFile::encodeName(home.path()));
+        std::optional<ScopedEnv> config;
+        if (configHome == "<unset>") {
+            config.emplace("XDG_CONFIG_HOME", QByteArray()); // put back afterwards
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            config.emplace("XDG_CONFIG_HOME", configHome == "<abs>" ? QFile::encodeName(home.filePath(QStringLiteral("xdg"))) : configHome);
+        }
+        platform::TextBuffer path;
+        sf::writePassword(path, QStringLiteral("parola"));
+        QVERIFY(QFileInfo(home.filePath(keyUnder + QStringLiteral("/telvorix/data-protection.key"))).isFile());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("bin")});
+        QCOMPARE(sf::readPassword(path), QStringLiteral("parola"));
     }
 
     void passwordThatCannotBeTurnedBackReadsEmpty_data()

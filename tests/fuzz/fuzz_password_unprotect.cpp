@@ -3,7 +3,8 @@
 //   0  the bytes as the file's text, as they stand, read by another user
 //   1  the protected prefix and the bytes in base64, a sealed blob of any length and content, read
 //      by another user
-//   2  a genuine protected password with the bytes mixed into its sealed blob, read by its owner
+//   2  a genuine protected password with the bytes mixed into its sealed blob, read by its owner,
+//      with blanks and line breaks around it as a hand edit leaves them
 //   3  the bytes as a password: protected and turned back by its owner, it is itself again
 // The fuzzer learns bytes that the code compares, genuine sealed blobs among them, so shapes 0 and 1
 // are read with a key that has sealed nothing: whatever they hold is foreign.
@@ -89,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             sealed[at] = char(sealed[at] ^ mask);
         }
         changed = sealed != QByteArray::fromBase64(genuine.mid(prefix.size()).toLatin1());
-        const QString value = platform::unprotectSecret(prefix + QString::fromLatin1(sealed.toBase64()) + QStringLiteral("\r\n"));
+        const QString text = QStringLiteral(" \r\n\t") + prefix + QString::fromLatin1(sealed.toBase64()) + QStringLiteral("\r\n");
+        FUZZ_CHECK(platform::isProtectedSecret(text));
+        const QString value = platform::unprotectSecret(text);
         FUZZ_CHECK(changed ? value.isEmpty() : value == password);
         break;
     }
