@@ -13,7 +13,8 @@ customer's web panel of the Telvorix hosted switchboard through the service's
 connection server, with a corporate login, a remote-support launcher, a
 full-screen mode and a session countdown. Turkish user interface.
 Start it from the menu or with telvorix-musteri-paneli: it keeps its settings
-in ~/.local/share/telvorix/bin/.]])
+in ~/.local/share/telvorix/bin/, made at the first start from
+/etc/telvorix-musteri-paneli/bin/ where an administrator provides them.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -48,11 +48,13 @@ public:
         m_env.insert(QStringLiteral("PATH"), tools);
         m_env.insert(QStringLiteral("HOME"), home());
         m_env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+        m_env.insert(QStringLiteral("TELVORIX_DEFAULTS_DIR"), defaults());
     }
 
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
     QString launcher() const { return path(QStringLiteral("launcher/telvorix-musteri-paneli")); }
     QString home() const { return path(QStringLiteral("home")); }
+    QString defaults() const { return path(QStringLiteral("etc")); }
     QString bin() const { return home() + QStringLiteral("/.local/share/telvorix/bin"); }
     QProcessEnvironment &env() { return m_env; }
 
@@ -69,6 +71,7 @@ QStringList entries(const QString &dir)
     names.sort();
     return names;
 }
+using Files = QMap<QString, QByteArray>; // file name to contents
 } // namespace
 
 class TestLauncher : public QObject {
@@ -97,6 +100,71 @@ private slots:
         QVERIFY(!QFileInfo::exists(box.home()));
     }
 
+    // bin/ is made once, at the first start: from the administrator's files where there are some,
+    // empty otherwise; an existing bin/ is the user's and is never touched.
+    void makesBinOnceFromTheManagedDefaults_data()
+    {
+        QTest::addColumn<Files>("provided"); // in the defaults' bin/
+        QTest::addColumn<bool>("hadBin");
+        QTest::addColumn<Files>("existing"); // in the user's bin/, if there is one
+        QTest::addColumn<Files>("expected"); // the user's bin/ after the start
+        const Files none;
+        Files empty;
+        for (const QString &name : settingsFiles)
+            empty.insert(name, QByteArray());
+        // As the administrator wrote them: a line end kept, the password in plain text, code page 1254.
+        const Files some{{QStringLiteral("pbx.dat"), "3\r\n"},
+                                             {QStringLiteral("pass.dat"), "gizli parola"},
+                                             {QStringLiteral("kurumsal.dat"), "santral.\xFE\xFDrket.com.tr"}};
+        Files someAndEmpty = empty;
+        someAndEmpty.insert(some);
+        Files all;
+        for (const QString &name : settingsFiles)
+            all.insert(name, name.toLatin1() + " value");
+
+        const Files one{{QStringLiteral("pbx.dat"), "5"}};
+        QTest::newRow("first start, no defaults") << none << false << none << empty;
+        QTest::newRow("first start, some defaults") << some << false << none << someAndEmpty;
+        QTest::newRow("first start, all seven") << all << false << none << all;
+        QTest::newRow("later start, defaults present") << all << true << someAndEmpty << someAndEmpty;
+        QTest::newRow("later start, bin/ with one file") << all << true << one << one;
+        QTest::newRow("later start, bin/ empty") << all << true << none << none;
+    }
+    void makesBinOnceFromTheManagedDefaults()
+    {
+        QFETCH(Files, provided);
+        QFETCH(bool, hadBin);
+        QFETCH(Files, existing);
+        QFETCH(Files, expected);
+        Sandbox box;
+        for (auto it = provided.cbegin(); it != provided.cend(); ++it)
+            writeFile(box.defaults() + QStringLiteral("/bin/") + it.key(), it.value(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // Something else the administrator keeps there is no settings file and is not copied.
+        writeFile(box.defaults() + QStringLiteral("/bin/README"), "notes");
+        QDir().mkpath(box.home());
+        if (hadBin)
+            QVERIFY(QDir().mkpath(box.bin()));
+        for (auto it = existing.cbegin(); it != existing.cend(); ++it)
+            writeFile(box.bin() + QLatin1Char('/') + it.key(), it.value());
+
+        const ProgramResult r = box.start();
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=unset\n");
+
+        QCOMPARE(entries(box.bin()), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(readFile(box.bin() + QLatin1Char('/') + it.key()), it.value());
+        QCOMPARE(entries(QFileInfo(box.bin()).path()), QStringList{QStringLiteral("bin")});
+        if (!hadBin) {
+            // What the first start made is the user's alone: bin/pass.dat holds the proxy password.
+            QCOMPARE(QFileInfo(box.bin()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+            for (const QString &name : settingsFiles)
+                QCOMPARE(QFileInfo(box.bin() + QLatin1Char('/') + name).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                         QFile::Permissions());
+        }
+    }
+
     void honoursXdgDataHome_data()
     {
         QTest::addColumn<QString>("dataHome"); // relative to the sandbox when it names a folder
@@ -115,6 +183,28 @@ private slots:
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, "cwd=" + box.path(workingDir).toUtf8() + "\nplatform=unset\n");
         QCOMPARE(entries(box.path(workingDir + QStringLiteral("/bin"))).size(), settingsFiles.size());
+    }
+
+    // A first start that fails half-way says why and starts nothing, and leaves no half bin/ that
+    // later starts would take for the user's; the next start makes bin/ whole.
+    void aFailedFirstStartLeavesNoBin()
+    {
+        Sandbox box;
+        writeFile(box.defaults() + QStringLiteral("/bin/pbx.dat"), "3");
+        // A regular file that cannot be read, even by root: its copy fails after pbx.dat's.
+        QDir().mkpath(box.defaults() + QStringLiteral("/bin"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), box.defaults() + QStringLiteral("/bin/server.dat")));
+        const ProgramResult failed = box.start();
+        QCOMPARE(failed.code, 1);
+        QCOMPARE(failed.out, QByteArray());
+        QVERIFY2(failed.err.contains("server.dat"), failed.err);
+        QCOMPARE(entries(QFileInfo(box.bin()).path()), QStringList());
+
+        QVERIFY(QFile::remove(box.defaults() + QStringLiteral("/bin/server.dat")));
+        const ProgramResult next = box.start();
+        QCOMPARE(next.code, 0);
+        QCOMPARE(entries(box.bin()).size(), settingsFiles.size());
+        QCOMPARE(readFile(box.bin() + QStringLiteral("/pbx.dat")), QByteArray("3"));
     }
 
 };
