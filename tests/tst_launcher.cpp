@@ -1,6 +1,6 @@
 // The launcher's own choices, at script level: the build tree's launcher copied beside a stand-in of
 // the client that reports where and how it was started, under a temporary HOME, with a PATH that holds
-// only the tools the launcher uses.
+// only the tools the launcher uses (and, where a case says so, a stand-in of a box tool).
 #include "support/program_run.h"
 
 #include <QDir>
@@ -57,6 +57,14 @@ public:
     QString defaults() const { return path(QStringLiteral("etc")); }
     QString bin() const { return home() + QStringLiteral("/.local/share/telvorix/bin"); }
     QProcessEnvironment &env() { return m_env; }
+
+    // A box tool on PATH that records how it was called.
+    void provideBoxTool(const QString &name)
+    {
+        writeFile(path(QStringLiteral("tools/") + name), "#!/bin/sh\nfor a; do echo \"$a\"; done >\"$0.called\"\n",
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QByteArray boxToolCall(const QString &name) const { return readFile(path(QStringLiteral("tools/") + name + QStringLiteral(".called"))); }
 
     ProgramResult start(const QStringList &arguments = {}) const { return runProgram(launcher(), arguments, m_env, {}, 20000); }
 
@@ -207,6 +215,74 @@ private slots:
         QCOMPARE(readFile(box.bin() + QStringLiteral("/pbx.dat")), QByteArray("3"));
     }
 
+    // The client places its windows and finds the taskbar through X11: under Wayland it runs on
+    // XWayland, and without an X display it is not started at all.
+    void choosesXWaylandUnderWayland_data()
+    {
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("platformBefore");
+        QTest::addColumn<QByteArray>("platformSeen"); // empty when the client must not start
+        QTest::newRow("X11 session") << QString() << QStringLiteral(":97") << QString() << QByteArray("unset");
+        QTest::newRow("X11 session, the user's platform kept") << QString() << QStringLiteral(":97") << QStringLiteral("offscreen") << QByteArray("offscreen");
+        QTest::newRow("Wayland with XWayland") << QStringLiteral("wayland-0") << QStringLiteral(":97") << QString() << QByteArray("xcb");
+        QTest::newRow("Wayland with XWayland, wayland asked for") << QStringLiteral("wayland-0") << QStringLiteral(":97") << QStringLiteral("wayland") << QByteArray("xcb");
+        QTest::newRow("Wayland without XWayland") << QStringLiteral("wayland-0") << QString() << QString() << QByteArray();
+    }
+    void choosesXWaylandUnderWayland()
+    {
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QString, display);
+        QFETCH(QString, platformBefore);
+        QFETCH(QByteArray, platformSeen);
+        Sandbox box;
+        for (auto [name, value] : {std::pair{QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay}, std::pair{QStringLiteral("DISPLAY"), display},
+                                   std::pair{QStringLiteral("QT_QPA_PLATFORM"), platformBefore}})
+            value.isEmpty() ? box.env().remove(name) : box.env().insert(name, value);
+        const ProgramResult r = box.start();
+        if (!platformSeen.isEmpty()) {
+            QCOMPARE(r.code, 0);
+            QCOMPARE(r.err, QByteArray());
+            QVERIFY2(r.out.endsWith("\nplatform=" + platformSeen + "\n"), r.out);
+        } else {
+            QCOMPARE(r.code, 1);
+            QCOMPARE(r.out, QByteArray());
+            QVERIFY2(r.err.startsWith("telvorix-musteri-paneli: Telvorix Müşteri Paneli needs X11, and this Wayland session has no XWayland"), r.err);
+            QVERIFY2(r.err.contains("\ntelvorix-musteri-paneli: Telvorix Müşteri Paneli X11 gerektirir"), r.err);
+            QVERIFY(!QFileInfo::exists(box.home()));
+        }
+    }
+
+    // Without X the message goes to a box too when the desktop has a tool that shows one on Wayland.
+    void aWaylandSessionWithoutXWaylandIsToldInABox_data()
+    {
+        QTest::addColumn<QStringList>("tools");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QString>("errorOption");
+        QTest::newRow("zenity (GNOME)") << QStringList{QStringLiteral("zenity")} << QStringLiteral("zenity") << QStringLiteral("--error");
+        QTest::newRow("kdialog (KDE)") << QStringList{QStringLiteral("kdialog")} << QStringLiteral("kdialog") << QStringLiteral("--error");
+        QTest::newRow("both: zenity") << QStringList{QStringLiteral("kdialog"), QStringLiteral("zenity")} << QStringLiteral("zenity") << QStringLiteral("--error");
+    }
+    void aWaylandSessionWithoutXWaylandIsToldInABox()
+    {
+        QFETCH(QStringList, tools);
+        QFETCH(QString, used);
+        QFETCH(QString, errorOption);
+        Sandbox box;
+        for (const QString &tool : tools)
+            box.provideBoxTool(tool);
+        box.env().insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        box.env().remove(QStringLiteral("DISPLAY"));
+        const ProgramResult r = box.start();
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("needs X11"), r.err);
+        const QList<QByteArray> call = box.boxToolCall(used).split('\n');
+        QVERIFY2(call.contains(errorOption.toUtf8()), box.boxToolCall(used));
+        QVERIFY2(box.boxToolCall(used).contains("Telvorix Müşteri Paneli X11 gerektirir"), box.boxToolCall(used));
+        for (const QString &tool : tools)
+            if (tool != used)
+                QCOMPARE(box.boxToolCall(tool), QByteArray("<missing>"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLauncher)

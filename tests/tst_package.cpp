@@ -1,6 +1,7 @@
 // The Debian package as cpack makes it from this build: Debian's own checkers on it, its files and
 // control data, its launcher and client extracted into a temporary root and started with a temporary
-// HOME on an X display, then an install with apt-get and its removal.
+// HOME (on an X display, and on XWayland under a headless Wayland desktop), then an install with
+// apt-get and its removal.
 #include "build_config.h"
 #include "desktop.h"
 #include "support/program_run.h"
@@ -408,6 +409,63 @@ private slots:
         QVERIFY(client.waitForFinished(20000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
+    }
+
+    // Under a Wayland desktop the launcher runs the client on XWayland: Debian's weston, headless,
+    // with Xwayland, as a user's session would have it.
+    void runsOnXWaylandUnderAWaylandDesktop()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xwayland")).isEmpty())
+            QSKIP("weston and Xwayland are not installed (tools/deps installs them)");
+        QTemporaryDir runtime;
+        QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"})
+            env.remove(QString::fromLatin1(name));
+        const QString log = runtime.filePath(QStringLiteral("weston.log"));
+        QProcess weston;
+        weston.setProcessEnvironment(env);
+        weston.setStandardOutputFile(QProcess::nullDevice());
+        weston.setStandardErrorFile(QProcess::nullDevice());
+        weston.start(QStringLiteral("weston"), {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--xwayland"),
+                                                QStringLiteral("--socket=wayland-telvorix"), QStringLiteral("--idle-time=0"),
+                                                QStringLiteral("--log=") + log});
+        const auto endWeston = qScopeGuard([&weston] { stopProcess(weston); });
+        const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
+        QString display;
+        for (const QDeadlineTimer deadline(15000); display.isEmpty() && !deadline.hasExpired() && weston.state() != QProcess::NotRunning;
+             QThread::msleep(50))
+            display = listening.match(QString::fromUtf8(readFile(log))).captured(1);
+        if (display.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("weston's headless back end with Xwayland does not start here: ") + QString::fromUtf8(readFile(log).right(600))));
+
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-telvorix"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        QProcess client;
+        client.setProcessEnvironment(clientEnvironment(env, m_dir.filePath(QStringLiteral("home-wayland"))));
+        client.setStandardOutputFile(QProcess::nullDevice());
+        client.setStandardErrorFile(m_dir.filePath(QStringLiteral("client-wayland.log")));
+        client.start(extracted(QStringLiteral("/usr/bin/telvorix-musteri-paneli")), {});
+        QVERIFY(client.waitForStarted(10000));
+        const auto endClient = qScopeGuard([&client] { stopProcess(client); });
+
+        // The main window on the XWayland display, with its X class.
+        QByteArray window;
+        for (const QDeadlineTimer deadline(60000); window.isEmpty() && !deadline.hasExpired() && client.state() == QProcess::Running;
+             QThread::msleep(200)) {
+            const ProgramResult found = runProgram(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                               QStringLiteral("--name"), title}, env, {}, 10000);
+            for (const QByteArray &id : found.out.split('\n'))
+                if (!id.trimmed().isEmpty()) {
+                    const ProgramResult info = runProgram(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(id.trimmed())}, env, {}, 10000);
+                    if (QRegularExpression(QStringLiteral("Width: (\\d{4})")).match(QString::fromUtf8(info.out)).hasMatch())
+                        window = id.trimmed();
+                }
+        }
+        QVERIFY2(!window.isEmpty(), readFile(m_dir.filePath(QStringLiteral("client-wayland.log"))).right(2000));
+        const ProgramResult wmClass = runProgram(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(window), QStringLiteral("WM_CLASS")}, env, {}, 10000);
+        QVERIFY2(wmClass.out.contains("\"telvorix\""), wmClass.out);
     }
 
     // An install with apt-get puts the files in place; removing the package takes every one away.
