@@ -1,6 +1,7 @@
-# The Debian package of the client: `cpack -G DEB` in a build directory (tools/package). It installs the
-# executable, the launcher, the menu entry and the icon under /usr; its dependencies are Debian's
-# package names, read off the executable's libraries by dpkg-shlibdeps.
+# The Debian package of the client: `cpack -G DEB` in a build directory (tools/package), after the
+# targets telvorix_musteri_paneli and telvorix_dist are built. It installs under /usr what dist/
+# names; its dependencies are Debian's package names, read off the executable's libraries by
+# dpkg-shlibdeps, and what the client loads without linking to it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME telvorix-musteri-paneli)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -12,10 +13,14 @@ customer's web panel of the Telvorix hosted switchboard through the service's
 connection server, with a corporate login, a remote-support launcher, a
 full-screen mode and a session countdown. Turkish user interface.
 Start it from the menu or with telvorix-musteri-paneli: it keeps its settings
-in ~/.local/share/telvorix/bin/.]])
+in ~/.local/share/telvorix/bin/, made at the first start from
+/etc/telvorix-musteri-paneli/bin/ where an administrator provides them.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What is loaded without being linked: the X cursor library (Qt's xcb plugin opens it), the
+# sans-serif font and its condensed faces (the main window's caption), Qt's Turkish translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxcursor1, fonts-dejavu-core, fonts-dejavu-extra, qt6-translations-l10n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)

@@ -29,6 +29,8 @@ void setUpApplication()
 {
     QApplication::setApplicationVersion(QString::fromLatin1(telvorix::build::version));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/telvorix.png")));
+    // The menu entry's name, so that docks match the windows to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("telvorix-musteri-paneli"));
     QApplication::setQuitOnLastWindowClosed(false);
     title() = QStringLiteral("Telvorix Müşteri Paneli");
 }

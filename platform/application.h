@@ -8,7 +8,7 @@ namespace platform {
 // turned off only then; sharing GL contexts is what the engine's views need.
 void prepareProcess();
 
-// Call once the QApplication is built: the client's title, version and window icon, and windows
+// Call once the QApplication is built: the client's title, version, window icon and menu entry, and windows
 // that live until the main window closes, whatever dialog or message box is open then.
 void setUpApplication();
 
