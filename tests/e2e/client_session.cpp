@@ -34,7 +34,7 @@ QMap<QString, QByteArray> ClientSession::demoSettings()
             {QStringLiteral("kurumsal.dat"), ""}};
 }
 
-ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles)
+ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, const QMap<QString, QString> &environment)
 {
     const QDir dir(m_dir.path());
     for (const char *sub : {"work/bin", "run", "home"})
@@ -69,11 +69,16 @@ ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles)
     env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QTWEBENGINE_DISABLE_SANDBOX"})
         env.remove(QString::fromLatin1(name));
+    // The client's terminal output as a user's start gives it, whatever the test's caller set.
+    for (const char *name : {"TELVORIX_DEBUG", "QT_LOGGING_RULES"})
+        env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("TELVORIX_DEMO_RUN_DIR"), run);
     QString flags = QStringLiteral("--host-resolver-rules=\"MAP *.telvorix.test 127.0.0.1:%1\"").arg(QString::fromLatin1(webPort));
     if (::geteuid() == 0)
         flags.prepend(QStringLiteral("--no-sandbox "));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags);
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
     m_client.setProcessEnvironment(env);
     m_client.setWorkingDirectory(dir.filePath(QStringLiteral("work")));
     m_client.setStandardOutputFile(QProcess::nullDevice());
