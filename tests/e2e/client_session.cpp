@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -65,14 +64,14 @@ ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, con
     const QByteArray webPort = ready.mid(ready.indexOf('=') + 1).trimmed();
 
     QProcessEnvironment env = m_desktop.environment();
-    // Only the test's folders: the client's key, the engine's caches and the tool's pid file.
+    // Only the test's folders: the client's key and the engine's caches.
     env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QTWEBENGINE_DISABLE_SANDBOX"})
         env.remove(QString::fromLatin1(name));
     // The client's terminal output as a user's start gives it, whatever the test's caller set.
     for (const char *name : {"TELVORIX_DEBUG", "QT_LOGGING_RULES"})
         env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("TELVORIX_DEMO_RUN_DIR"), run);
+    env.insert(QStringLiteral("TELVORIX_DEMO_RUN_DIR"), run); // inherited by what the client starts: end_tools finds it
     QString flags = QStringLiteral("--host-resolver-rules=\"MAP *.telvorix.test 127.0.0.1:%1\"").arg(QString::fromLatin1(webPort));
     if (::geteuid() == 0)
         flags.prepend(QStringLiteral("--no-sandbox "));
@@ -95,9 +94,8 @@ ClientSession::~ClientSession()
         m_desktop.screenshot(QCoreApplication::applicationDirPath() + QLatin1Char('/')
                              + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral("-failed.png"));
     stopProcess(m_client, 5000);
-    for (const QByteArray &pid : readAll(m_dir.filePath(QStringLiteral("run/tools.pid"))).split('\n'))
-        if (pid.trimmed().toInt() > 0)
-            ::kill(pid.trimmed().toInt(), SIGTERM);
+    // What the client started (the remote-support tool), as the demo ends it.
+    QProcess::execute(QStringLiteral(TELVORIX_SOURCE_DIR "/tools/demo/end_tools"), {m_dir.filePath(QStringLiteral("run"))});
     stopProcess(m_standin, 5000);
 }
 
