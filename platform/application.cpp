@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "build_config.h"
+#include "platform/engine_logging.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -23,6 +24,7 @@ void prepareProcess()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("telvorix"));
     QCoreApplication::setApplicationName(QStringLiteral("telvorix"));
+    quietEngineLogging();
 }
 
 void setUpApplication()

@@ -5,7 +5,8 @@
 namespace platform {
 
 // Call before the QApplication is built: the browser engine's sandbox cannot run as root, so it is
-// turned off only then; sharing GL contexts is what the engine's views need.
+// turned off only then; sharing GL contexts is what the engine's views need; the engine's routine
+// output is kept off the terminal (engine_logging.h).
 void prepareProcess();
 
 // Call once the QApplication is built: the client's title, version, window icon and menu entry, and windows

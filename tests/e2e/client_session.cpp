@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +33,7 @@ QMap<QString, QByteArray> ClientSession::demoSettings()
             {QStringLiteral("kurumsal.dat"), ""}};
 }
 
-ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles)
+ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, const QMap<QString, QString> &environment)
 {
     const QDir dir(m_dir.path());
     for (const char *sub : {"work/bin", "run", "home"})
@@ -65,15 +64,20 @@ ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles)
     const QByteArray webPort = ready.mid(ready.indexOf('=') + 1).trimmed();
 
     QProcessEnvironment env = m_desktop.environment();
-    // Only the test's folders: the client's key, the engine's caches and the tool's pid file.
+    // Only the test's folders: the client's key and the engine's caches.
     env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QTWEBENGINE_DISABLE_SANDBOX"})
         env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("TELVORIX_DEMO_RUN_DIR"), run);
+    // The client's terminal output as a user's start gives it, whatever the test's caller set.
+    for (const char *name : {"TELVORIX_DEBUG", "QT_LOGGING_RULES"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("TELVORIX_DEMO_RUN_DIR"), run); // inherited by what the client starts: end_tools finds it
     QString flags = QStringLiteral("--host-resolver-rules=\"MAP *.telvorix.test 127.0.0.1:%1\"").arg(QString::fromLatin1(webPort));
     if (::geteuid() == 0)
         flags.prepend(QStringLiteral("--no-sandbox "));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags);
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
     m_client.setProcessEnvironment(env);
     m_client.setWorkingDirectory(dir.filePath(QStringLiteral("work")));
     m_client.setStandardOutputFile(QProcess::nullDevice());
@@ -90,9 +94,8 @@ ClientSession::~ClientSession()
         m_desktop.screenshot(QCoreApplication::applicationDirPath() + QLatin1Char('/')
                              + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral("-failed.png"));
     stopProcess(m_client, 5000);
-    for (const QByteArray &pid : readAll(m_dir.filePath(QStringLiteral("run/tools.pid"))).split('\n'))
-        if (pid.trimmed().toInt() > 0)
-            ::kill(pid.trimmed().toInt(), SIGTERM);
+    // What the client started (the remote-support tool), as the demo ends it.
+    QProcess::execute(QStringLiteral(TELVORIX_SOURCE_DIR "/tools/demo/end_tools"), {m_dir.filePath(QStringLiteral("run"))});
     stopProcess(m_standin, 5000);
 }
 

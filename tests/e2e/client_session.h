@@ -46,7 +46,9 @@ public:
     // The seven settings files and their bytes; the demo's: server 1 chosen, automatic mode.
     static QMap<QString, QByteArray> demoSettings();
 
-    explicit ClientSession(const QMap<QString, QByteArray> &settingsFiles = demoSettings());
+    // `environment` is added to the client's environment, after the session's own variables.
+    explicit ClientSession(const QMap<QString, QByteArray> &settingsFiles = demoSettings(),
+                           const QMap<QString, QString> &environment = {});
     ~ClientSession();
     ClientSession(const ClientSession &) = delete;
     ClientSession &operator=(const ClientSession &) = delete;

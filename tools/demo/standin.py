@@ -33,6 +33,9 @@ from peers.http_server import HttpServer, Reply, Splice  # noqa: E402
 from peers.tinyproxy import Tinyproxy  # noqa: E402
 
 CONNECTION_SERVER_OUT = "127.0.0.2"  # the connection server's outgoing address, as the pages see it
+# Real panels write to the browser's console; this one does too, so a test can see whether the client
+# passes console messages on to its terminal.
+PANEL_CONSOLE_MESSAGE = "dahili paneli: örnek veriler gösteriliyor"
 
 
 class RequestLog:
@@ -132,7 +135,8 @@ class StandIn:
   <tr><td>104</td><td>Yönetim</td><td>Çevrimdışı</td></tr>
  </table>
  <div class="note">Bu sayfa bağlantı sunucusu üzerinden geldi: {html.escape(via)}. Yerel demo: tüm veriler örnektir.</div>
-</main>""")
+</main>
+<script>console.warn("{PANEL_CONSOLE_MESSAGE}");</script>""")
 
     # -- the peers ----------------------------------------------------------------------------------------
 
