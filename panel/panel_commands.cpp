@@ -49,7 +49,8 @@ void cxButton3Click(Tana &ana)
     group.Address.clear();
     group.AutoLoadProxy = false;
     group.Port = 0;
-    ana.wb->applyProxy();
+    // The cleared group is no proxy text the engine could use; going direct is asked for by name.
+    ana.wb->applyNoProxy();
     ana.wb->navigate(QStringLiteral("http://") + ana.endpoints().webHost);
 }
 

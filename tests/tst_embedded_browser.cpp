@@ -174,8 +174,7 @@ private slots:
         auto *shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+N")), &window);
         connect(shortcut, &QShortcut::activated, &window, [&] { ++shortcuts; });
         QSignalSpy finished(wb->view(), &QWebEngineView::loadFinished);
-        wb->ProxySettings.Port = 0; // the cleared settings: direct
-        wb->applyProxy();
+        wb->applyNoProxy();
         wb->navigate(QStringLiteral("http://www.telvorix.test/keys"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -99,6 +99,8 @@ private slots:
         QTest::newRow("manual, hexadecimal") << false << "10.1.2.3" << "$1F90" << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
         QTest::newRow("manual, zero padded") << false << "10.1.2.3" << "08080" << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
         QTest::newRow("manual, empty address") << false << "" << "8888" << "" << 8888 << "" << "127.0.0.1:0";
+        QTest::newRow("manual, empty address, port 0") << false << "" << "0" << "" << 0 << "" << "127.0.0.1:0";
+        QTest::newRow("automatic, empty address, port 0") << true << " " << "0" << "" << 0 << "" << "127.0.0.1:0";
         QTest::newRow("manual, blank inside the port") << false << "10.1.2.3" << "80 80" << "10.1.2.3" << 4321
                                                        << "'80 80' is not a valid integer value." << "10.9.9.9:4321";
         QTest::newRow("manual, empty port") << false << "10.1.2.3" << "" << "10.1.2.3" << 4321
@@ -286,26 +288,28 @@ private slots:
     }
 
     // Whatever makes the navigation fail: one busy message. A proxy text the engine cannot use (an
-    // empty server with a port, a port outside 1-65535) fails the same way, never going direct or
-    // to the port a 16-bit wrap would give.
+    // empty server with a port or with port 0, a port outside 1-65535) fails the same way, never
+    // going direct or to the port a 16-bit wrap would give.
     void busyMessageForEveryFailedNavigation_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("server");
-        QTest::addColumn<qint64>("port"); // 0: the running proxy's port
-        QTest::newRow("proxy refuses the connection") << "corp.telvorix.test/" << "127.0.0.1" << qint64(freeLoopbackPort());
-        QTest::newRow("proxy error") << "corp.telvorix.test/reset" << "127.0.0.1" << qint64(0);
-        QTest::newRow("error status") << "corp.telvorix.test/missing" << "127.0.0.1" << qint64(0);
-        QTest::newRow("empty server") << "www.telvorix.test/bos" << "" << qint64(0);
-        QTest::newRow("port wraps to the proxy's") << "www.telvorix.test/tasma" << "127.0.0.1" << qint64(proxy.port()) + 65536;
+        QTest::addColumn<QString>("port");
+        const QString running = proxyPort();
+        QTest::newRow("proxy refuses the connection") << "corp.telvorix.test/" << "127.0.0.1" << QString::number(freeLoopbackPort());
+        QTest::newRow("proxy error") << "corp.telvorix.test/reset" << "127.0.0.1" << running;
+        QTest::newRow("error status") << "corp.telvorix.test/missing" << "127.0.0.1" << running;
+        QTest::newRow("empty server") << "www.telvorix.test/bos" << "" << running;
+        QTest::newRow("empty server, port 0") << "www.telvorix.test/bos0" << "" << "0";
+        QTest::newRow("port wraps to the proxy's") << "www.telvorix.test/tasma" << "127.0.0.1" << QString::number(proxy.port() + 65536);
     }
     void busyMessageForEveryFailedNavigation()
     {
         QFETCH(QString, address);
         QFETCH(QString, server);
-        QFETCH(qint64, port);
+        QFETCH(QString, port);
         HeldClient client;
-        client.manual(server, port ? QString::number(port) : proxyPort());
+        client.manual(server, port);
         client.kurumsalLogin(address);
         QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
         QTest::qWait(300);

@@ -80,4 +80,9 @@ void EmbeddedBrowser::applyProxy()
     ProxyTakeUp::instance().apply(networkProxyFor(ProxySettings.Address, ProxySettings.Port));
 }
 
+void EmbeddedBrowser::applyNoProxy()
+{
+    ProxyTakeUp::instance().apply(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
 } // namespace platform::browser
