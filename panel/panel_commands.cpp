@@ -3,6 +3,7 @@
 #include "app/ana_ekran.h"
 #include "platform/ansi_text.h"
 #include "platform/browser/browser.h"
+#include "platform/browser/web_address.h"
 #include "platform/message_box.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
@@ -34,6 +35,12 @@ void kurumsalbtnClick(Tana &ana)
     const QString address = platform::trim(ana.kurumsalbox->text());
     if (address.isEmpty()) {
         platform::showMessage(QStringLiteral("Kurumsal sunucu adresi giriniz!"));
+        return;
+    }
+    // Only a web page is opened: a javascript: address would run in the page on screen, a local
+    // path or another scheme would open in the client's own browser.
+    if (platform::browser::webAddress(navigationText(address)).isEmpty()) {
+        platform::showMessage(QStringLiteral("Kurumsal sunucu adresi bir web adresi değil:\n%1").arg(address));
         return;
     }
     settings::write(ana.path, settings::kurumsal, address);
