@@ -36,7 +36,10 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,6 +58,15 @@ QVariant evaluate(QWebEnginePage *page, const QString &script)
     });
     waitUntil([&] { return done; }, 5000);
     return result;
+}
+
+// The text of `page`, waited for with a bound; an answer that comes after it is dropped.
+QString plainText(QWebEnginePage *page)
+{
+    const auto text = std::make_shared<std::optional<QString>>();
+    page->toPlainText([text](const QString &value) { *text = value; });
+    waitUntil([&] { return text->has_value(); }, 5000);
+    return text->value_or(QString());
 }
 
 template <class Widget>
@@ -302,6 +314,39 @@ private slots:
         QCOMPARE(windows().size(), 1);
         opener->close();
         QTRY_VERIFY_WITH_TIMEOUT(opener.isNull(), 5000);
+    }
+
+    // The process that draws the page ends under it, killed or crashed: the view says so instead
+    // of turning grey, and the next navigation loads as usual.
+    void aPageWhoseRendererEndsSaysSo_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("killed") << int(SIGKILL);
+        QTest::newRow("crashed") << int(SIGSEGV);
+    }
+    void aPageWhoseRendererEndsSaysSo()
+    {
+        QFETCH(int, signal);
+        Browser b;
+        b.direct();
+        b.wb.navigate(QStringLiteral("http://www.telvorix.test/ilk"));
+        QVERIFY(b.waitForLoads(1));
+        QVERIFY(b.lastLoadOk());
+        QWebEnginePage *page = b.wb.view()->page();
+        QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+        const qint64 renderer = page->renderProcessPid();
+        QVERIFY(renderer > 0);
+        QCOMPARE(::kill(pid_t(renderer), signal), 0);
+        QVERIFY(waitUntil([&] { return ended.count() >= 1; }, 10000));
+        QVERIFY(waitUntil([&] { return plainText(page).contains(QStringLiteral("Sayfa kapandı")); }, 10000));
+
+        b.wb.navigate(QStringLiteral("http://www.telvorix.test/sonra"));
+        QVERIFY(waitUntil([&] { return plainText(page) == QStringLiteral("www"); }, 10000));
+        QCOMPARE(b.wb.url(), QUrl(QStringLiteral("http://www.telvorix.test/sonra")));
+        QVERIFY(b.lastLoadOk());
+        const auto requests = www().requests();
+        QVERIFY(std::any_of(requests.begin(), requests.end(), [](const LoopbackServer::Request &r) { return r.path == "/sonra"; }));
+        QCOMPARE(b.errors.count(), 0);
     }
 
     // The user picks the file; a progress window follows the download to its end. A download is
