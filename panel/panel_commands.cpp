@@ -3,6 +3,7 @@
 #include "app/ana_ekran.h"
 #include "platform/ansi_text.h"
 #include "platform/browser/browser.h"
+#include "platform/browser/web_address.h"
 #include "platform/message_box.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
@@ -36,6 +37,12 @@ void kurumsalbtnClick(Tana &ana)
         platform::showMessage(QStringLiteral("Kurumsal sunucu adresi giriniz!"));
         return;
     }
+    // Only a web page is opened: a javascript: address would run in the page on screen, a local
+    // path or another scheme would open in the client's own browser.
+    if (platform::browser::webAddress(navigationText(address)).isEmpty()) {
+        platform::showMessage(QStringLiteral("Kurumsal sunucu adresi bir web adresi değil:\n%1").arg(address));
+        return;
+    }
     settings::write(ana.path, settings::kurumsal, address);
     ana.kalansure = 1800;
     ana.PANELURL->setText(address);
@@ -49,7 +56,8 @@ void cxButton3Click(Tana &ana)
     group.Address.clear();
     group.AutoLoadProxy = false;
     group.Port = 0;
-    ana.wb->applyProxy();
+    // The cleared group is no proxy text the engine could use; going direct is asked for by name.
+    ana.wb->applyNoProxy();
     ana.wb->navigate(QStringLiteral("http://") + ana.endpoints().webHost);
 }
 

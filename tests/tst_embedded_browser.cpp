@@ -1,7 +1,7 @@
 // What the embedded browser does for its users beyond navigating: Ctrl+N swallowed, new windows of
-// the client for pages that ask for one, downloads saved where the user says with their progress
-// shown, sign-in dialogs for servers and the connection server, a question on certificate errors,
-// and cookies and cache kept across runs in the user's folders.
+// the client for pages that ask for one on a click, downloads saved where the user says with their
+// progress shown, sign-in dialogs for servers and the connection server, a question on certificate
+// errors, and cookies and cache kept across runs in the user's folders.
 #include "platform/browser/browser.h"
 #include "platform/browser/certificate_check.h"
 #include "platform/browser/client_window.h"
@@ -35,7 +35,11 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,6 +58,15 @@ QVariant evaluate(QWebEnginePage *page, const QString &script)
     });
     waitUntil([&] { return done; }, 5000);
     return result;
+}
+
+// The text of `page`, waited for with a bound; an answer that comes after it is dropped.
+QString plainText(QWebEnginePage *page)
+{
+    const auto text = std::make_shared<std::optional<QString>>();
+    page->toPlainText([text](const QString &value) { *text = value; });
+    waitUntil([&] { return text->has_value(); }, 5000);
+    return text->value_or(QString());
 }
 
 template <class Widget>
@@ -150,6 +163,8 @@ private slots:
         upstream.clearRequests();
         www().clearRequests();
         www().setDefaultReply(LoopbackServer::Reply::ok("<html><body>www</body></html>", html));
+        // A window that a failed case left open would be counted by the next.
+        qDeleteAll(topLevels<platform::browser::ClientWindow>(QStringLiteral("clientWindow")));
     }
 
     // Ctrl+N, typed on the X display, reaches neither the page nor a shortcut of the window while
@@ -174,8 +189,7 @@ private slots:
         auto *shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+N")), &window);
         connect(shortcut, &QShortcut::activated, &window, [&] { ++shortcuts; });
         QSignalSpy finished(wb->view(), &QWebEngineView::loadFinished);
-        wb->ProxySettings.Port = 0; // the cleared settings: direct
-        wb->applyProxy();
+        wb->applyNoProxy();
         wb->navigate(QStringLiteral("http://www.telvorix.test/keys"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -211,40 +225,128 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shortcuts, 1, 5000);
     }
 
-    // target="_blank" and window.open: a window of the client with a page of the same profile, so
-    // it goes through the same connection server.
-    void newWindowRequestsOpenAClientWindow_data()
+    // target="_blank" and window.open on the user's click: a window of the client with a page of
+    // the same profile, so it goes through the same connection server; one click, one window.
+    // A script alone, at once or on a timer, opens none.
+    void newWindowsOpenOnlyOnAClick_data()
     {
-        QTest::addColumn<QString>("script");
-        QTest::addColumn<QByteArray>("opened");
-        QTest::newRow("target _blank") << QStringLiteral("document.getElementById('blank').click()")
-                                       << QByteArray("http://www.telvorix.test/blank");
-        QTest::newRow("window.open") << QStringLiteral("window.open('http://www.telvorix.test/opened')")
-                                     << QByteArray("http://www.telvorix.test/opened");
+        QTest::addColumn<QString>("clicked"); // the element the user clicks, or none
+        QTest::addColumn<QString>("script");  // run by the page itself, or none
+        QTest::addColumn<QByteArray>("opened"); // the one window's address, or none
+        QTest::newRow("link clicked") << "blank" << "" << QByteArray("http://www.telvorix.test/blank");
+        QTest::newRow("window.open clicked") << "open" << "" << QByteArray("http://www.telvorix.test/opened");
+        QTest::newRow("three window.open on one click") << "three" << "" << QByteArray("http://www.telvorix.test/opened");
+        QTest::newRow("link clicked by a script") << "" << "document.getElementById('blank').click(); tries.push(null)"
+                                                  << QByteArray();
+        QTest::newRow("window.open by a script") << "" << "tries.push(window.open('http://www.telvorix.test/opened'))"
+                                                 << QByteArray();
+        QTest::newRow("window.open on a timer")
+            << "" << "setInterval(() => tries.push(window.open('http://www.telvorix.test/opened')), 10)" << QByteArray();
     }
-    void newWindowRequestsOpenAClientWindow()
+    void newWindowsOpenOnlyOnAClick()
     {
+        QFETCH(QString, clicked);
         QFETCH(QString, script);
         QFETCH(QByteArray, opened);
+        const char *block = " style='display:block;height:60px'";
         upstream.setReply("/opener", LoopbackServer::Reply::ok(
-                                         "<html><body><a id='blank' target='_blank' "
-                                         "href='http://www.telvorix.test/blank'>yeni</a></body></html>",
+                                         QByteArray("<html><body style='margin:0'><script>var tries = [];</script>"
+                                                    "<a id='blank' target='_blank' href='http://www.telvorix.test/blank'") + block
+                                             + ">yeni</a><button id='open' onclick=\"tries.push(window.open("
+                                               "'http://www.telvorix.test/opened'))\"" + block
+                                             + ">a\xC3\xA7</button><button id='three' onclick=\"for (let i = 0; i < 3; ++i) "
+                                               "tries.push(window.open('http://www.telvorix.test/opened'))\"" + block
+                                             + ">3</button></body></html>",
                                          html));
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *wb = new platform::browser::EmbeddedBrowser({}, &window);
+        layout->addWidget(wb);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy finished(wb->view(), &QWebEngineView::loadFinished);
+        wb->ProxySettings.Address = QStringLiteral("127.0.0.1");
+        wb->ProxySettings.Port = proxy.port();
+        wb->applyProxy();
+        wb->navigate(QStringLiteral("http://www.telvorix.test/opener"));
+        QVERIFY(waitUntil([&] { return finished.count() >= 1; }, 15000));
+        QVERIFY(finished.constFirst().constFirst().toBool());
+        QWebEnginePage *page = wb->view()->page();
+        const auto windows = [] { return topLevels<platform::browser::ClientWindow>(QStringLiteral("clientWindow")); };
+        if (!clicked.isEmpty()) {
+            // A real click on the X display, at the middle of the element.
+            const QVariantList box = evaluate(page, QStringLiteral("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                                                                   "(document.getElementById('%1').getBoundingClientRect())")
+                                                        .arg(clicked))
+                                         .toList();
+            QCOMPARE(box.size(), 2);
+            const QPoint at = wb->view()->mapToGlobal(QPoint(box[0].toInt(), box[1].toInt()));
+            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                                   QString::number(at.y()), QStringLiteral("click"),
+                                                                   QStringLiteral("1")}),
+                     0);
+        } else {
+            page->runJavaScript(script);
+            // Each try is refused there and then; the timer gets twenty at least.
+            const int tries = script.contains(QLatin1String("setInterval")) ? 20 : 1;
+            QVERIFY(waitUntil([&] { return evaluate(page, QStringLiteral("tries.length")).toInt() >= tries; }, 10000));
+            QVERIFY(evaluate(page, QStringLiteral("tries.every(w => w === null)")).toBool());
+        }
+        if (opened.isEmpty()) {
+            QTest::qWait(500);
+            QCOMPARE(windows().size(), 0);
+            const auto requests = upstream.requests();
+            QVERIFY(std::none_of(requests.begin(), requests.end(), [](const LoopbackServer::Request &r) {
+                return r.path == "/opened" || r.path == "/blank";
+            }));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(windows().size(), 1, 10000);
+        QPointer<platform::browser::ClientWindow> opener = windows().constFirst();
+        QVERIFY(opener->isVisible());
+        QCOMPARE(opener->page()->profile(), page->profile());
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.requestLines().contains("GET " + opened + " HTTP/1.1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(opener->page()->url(), QUrl(QString::fromLatin1(opened)), 10000);
+        QVERIFY(www().requests().empty());
+        QTest::qWait(500);
+        QCOMPARE(windows().size(), 1);
+        opener->close();
+        QTRY_VERIFY_WITH_TIMEOUT(opener.isNull(), 5000);
+    }
+
+    // The process that draws the page ends under it, killed or crashed: the view says so instead
+    // of turning grey, and the next navigation loads as usual.
+    void aPageWhoseRendererEndsSaysSo_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("killed") << int(SIGKILL);
+        QTest::newRow("crashed") << int(SIGSEGV);
+    }
+    void aPageWhoseRendererEndsSaysSo()
+    {
+        QFETCH(int, signal);
         Browser b;
-        b.apply(QStringLiteral("127.0.0.1"), proxy.port());
-        b.wb.navigate(QStringLiteral("http://www.telvorix.test/opener"));
+        b.direct();
+        b.wb.navigate(QStringLiteral("http://www.telvorix.test/ilk"));
         QVERIFY(b.waitForLoads(1));
         QVERIFY(b.lastLoadOk());
-        b.wb.view()->page()->runJavaScript(script);
-        QTRY_COMPARE_WITH_TIMEOUT(topLevels<platform::browser::ClientWindow>(QStringLiteral("clientWindow")).size(), 1, 10000);
-        QPointer<platform::browser::ClientWindow> window = topLevels<platform::browser::ClientWindow>(QStringLiteral("clientWindow")).constFirst();
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->page()->profile(), b.wb.view()->page()->profile());
-        QTRY_VERIFY_WITH_TIMEOUT(proxy.requestLines().contains("GET " + opened + " HTTP/1.1"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(window->page()->url(), QUrl(QString::fromLatin1(opened)), 10000);
-        QVERIFY(www().requests().empty());
-        window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 5000);
+        QWebEnginePage *page = b.wb.view()->page();
+        QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+        const qint64 renderer = page->renderProcessPid();
+        QVERIFY(renderer > 0);
+        QCOMPARE(::kill(pid_t(renderer), signal), 0);
+        QVERIFY(waitUntil([&] { return ended.count() >= 1; }, 10000));
+        QVERIFY(waitUntil([&] { return plainText(page).contains(QStringLiteral("Sayfa kapandı")); }, 10000));
+
+        b.wb.navigate(QStringLiteral("http://www.telvorix.test/sonra"));
+        QVERIFY(waitUntil([&] { return plainText(page) == QStringLiteral("www"); }, 10000));
+        QCOMPARE(b.wb.url(), QUrl(QStringLiteral("http://www.telvorix.test/sonra")));
+        QVERIFY(b.lastLoadOk());
+        const auto requests = www().requests();
+        QVERIFY(std::any_of(requests.begin(), requests.end(), [](const LoopbackServer::Request &r) { return r.path == "/sonra"; }));
+        QCOMPARE(b.errors.count(), 0);
     }
 
     // The user picks the file; a progress window follows the download to its end. A download is

@@ -19,10 +19,16 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const QString busy = QStringLiteral("Şu An sunucular dolu , lütfen bir süre sonra tekrar deneyiniz.");
+
+QString notAWebAddress(const QString &address)
+{
+    return QStringLiteral("Kurumsal sunucu adresi bir web adresi değil:\n") + address;
+}
 
 // The client with its countdown held still, in a working directory of its own.
 struct HeldClient {
@@ -99,6 +105,8 @@ private slots:
         QTest::newRow("manual, hexadecimal") << false << "10.1.2.3" << "$1F90" << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
         QTest::newRow("manual, zero padded") << false << "10.1.2.3" << "08080" << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
         QTest::newRow("manual, empty address") << false << "" << "8888" << "" << 8888 << "" << "127.0.0.1:0";
+        QTest::newRow("manual, empty address, port 0") << false << "" << "0" << "" << 0 << "" << "127.0.0.1:0";
+        QTest::newRow("automatic, empty address, port 0") << true << " " << "0" << "" << 0 << "" << "127.0.0.1:0";
         QTest::newRow("manual, blank inside the port") << false << "10.1.2.3" << "80 80" << "10.1.2.3" << 4321
                                                        << "'80 80' is not a valid integer value." << "10.9.9.9:4321";
         QTest::newRow("manual, empty port") << false << "10.1.2.3" << "" << "10.1.2.3" << 4321
@@ -191,6 +199,15 @@ private slots:
         QTest::newRow("outside the code page") << QStringLiteral("corp.telvorix.test/a\u0101b")
             << QByteArray("corp.telvorix.test/a?b") << QStringLiteral("corp.telvorix.test/a\u0101b")
             << QByteArray("GET http://corp.telvorix.test/a?b");
+        // Web addresses kept as typed; a name that starts like a file server's is completed to
+        // http:// all the same.
+        const std::pair<const char *, const char *> asTyped[] = {
+            {"HTTP://corp.telvorix.test/buyuk", "GET http://corp.telvorix.test/buyuk"},
+            {"corp.telvorix.test:8080/giris", "GET http://corp.telvorix.test:8080/giris"},
+            {"ftp.telvorix.test/belge", "GET http://ftp.telvorix.test/belge"}};
+        for (const auto &[typed, atProxy] : asTyped)
+            QTest::newRow(typed) << QString::fromLatin1(typed) << QByteArray(typed) << QString::fromLatin1(typed)
+                                 << QByteArray(atProxy);
     }
     void corporateLoginOpensTheTypedAddress()
     {
@@ -218,6 +235,16 @@ private slots:
         QTest::newRow("empty") << "" << true << "Kurumsal sunucu adresi giriniz!";
         QTest::newRow("blanks only") << "  \t " << true << "Kurumsal sunucu adresi giriniz!";
         QTest::newRow("no bin folder") << "corp.telvorix.test" << false << "Cannot create file \"";
+        // What is no web address is refused before anything is saved or applied.
+        for (const char *typed : {"javascript:document.body.innerHTML='<h1>X</h1>'", "JavaScript:alert(1)",
+                                  "file:///etc/passwd", "/etc/passwd", "~/notlar.txt", "data:text/html,<h1>X</h1>",
+                                  "about:blank", "view-source:http://corp.telvorix.test/", "qrc:/index.html",
+                                  "chrome://version", "mailto:x", "ftp://corp.telvorix.test/", "http://a b.com",
+                                  "a b.com", "http://", "https:///etc/passwd", "http:corp.telvorix.test"})
+            QTest::newRow(typed) << QString::fromUtf8(typed) << true << notAWebAddress(QString::fromUtf8(typed));
+        QTest::newRow("blanks around a script") << " javascript:alert(1)\t" << true << notAWebAddress("javascript:alert(1)");
+        // Also with no bin folder: the refusal comes before the save.
+        QTest::newRow("no web address, no bin folder") << "file:///etc/passwd" << false << notAWebAddress("file:///etc/passwd");
     }
     void corporateLoginRefusals()
     {
@@ -234,8 +261,9 @@ private slots:
         client.kurumsalLogin(typed);
         QCOMPARE(client.boxes.boxes().size(), std::size_t(1));
         QVERIFY2(client.boxes.texts().constFirst().startsWith(message), qPrintable(client.boxes.texts().constFirst()));
-        if (!withBin)
+        if (!withBin && message.startsWith(QLatin1String("Cannot")))
             QVERIFY(client.boxes.texts().constFirst().contains(client.dir.file(QStringLiteral("bin/kurumsal.dat"))));
+        QCOMPARE(client.boxes.boxes().front().icon, message.startsWith(QLatin1String("Cannot")) ? QMessageBox::Critical : QMessageBox::NoIcon);
         QVERIFY(!client.dir.exists(QStringLiteral("bin/kurumsal.dat")));
         QCOMPARE(ana.kalansure, qint16(77));
         QCOMPARE(ana.PANELURL->text(), QStringLiteral("https://santral4.telvorix.test/dahili"));
@@ -286,26 +314,28 @@ private slots:
     }
 
     // Whatever makes the navigation fail: one busy message. A proxy text the engine cannot use (an
-    // empty server with a port, a port outside 1-65535) fails the same way, never going direct or
-    // to the port a 16-bit wrap would give.
+    // empty server with a port or with port 0, a port outside 1-65535) fails the same way, never
+    // going direct or to the port a 16-bit wrap would give.
     void busyMessageForEveryFailedNavigation_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("server");
-        QTest::addColumn<qint64>("port"); // 0: the running proxy's port
-        QTest::newRow("proxy refuses the connection") << "corp.telvorix.test/" << "127.0.0.1" << qint64(freeLoopbackPort());
-        QTest::newRow("proxy error") << "corp.telvorix.test/reset" << "127.0.0.1" << qint64(0);
-        QTest::newRow("error status") << "corp.telvorix.test/missing" << "127.0.0.1" << qint64(0);
-        QTest::newRow("empty server") << "www.telvorix.test/bos" << "" << qint64(0);
-        QTest::newRow("port wraps to the proxy's") << "www.telvorix.test/tasma" << "127.0.0.1" << qint64(proxy.port()) + 65536;
+        QTest::addColumn<QString>("port");
+        const QString running = proxyPort();
+        QTest::newRow("proxy refuses the connection") << "corp.telvorix.test/" << "127.0.0.1" << QString::number(freeLoopbackPort());
+        QTest::newRow("proxy error") << "corp.telvorix.test/reset" << "127.0.0.1" << running;
+        QTest::newRow("error status") << "corp.telvorix.test/missing" << "127.0.0.1" << running;
+        QTest::newRow("empty server") << "www.telvorix.test/bos" << "" << running;
+        QTest::newRow("empty server, port 0") << "www.telvorix.test/bos0" << "" << "0";
+        QTest::newRow("port wraps to the proxy's") << "www.telvorix.test/tasma" << "127.0.0.1" << QString::number(proxy.port() + 65536);
     }
     void busyMessageForEveryFailedNavigation()
     {
         QFETCH(QString, address);
         QFETCH(QString, server);
-        QFETCH(qint64, port);
+        QFETCH(QString, port);
         HeldClient client;
-        client.manual(server, port ? QString::number(port) : proxyPort());
+        client.manual(server, port);
         client.kurumsalLogin(address);
         QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
         QTest::qWait(300);
@@ -315,21 +345,46 @@ private slots:
         QVERIFY(std::none_of(direct.begin(), direct.end(), [](const auto &r) { return r.path != "/favicon.ico"; }));
     }
 
-    // An address the browser cannot open at all: its error in the default error box, and nothing
-    // is opened; what the command did before stays done.
-    void corporateAddressTheBrowserRejects()
+    // With the web site open, a script typed as the address does not run in its page.
+    void aScriptAddressDoesNotRunInThePageShown()
     {
         HeldClient client;
         Tana &ana = client.c.ana;
-        client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        client.kurumsalLogin(QStringLiteral("http://"));
-        QCOMPARE(client.boxes.texts(), QStringList(QStringLiteral("Invalid address: http://.")));
-        QCOMPARE(client.boxes.boxes().front().icon, QMessageBox::Critical);
-        QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("http://"));
-        QCOMPARE(ana.kalansure, qint16(1800));
-        QCOMPARE(ana.PANELURL->text(), QStringLiteral("http://"));
+        ana.cxButton3->click();
+        QVERIFY(client.waitForLoads(1));
+        client.kurumsalLogin(QStringLiteral("javascript:document.body.innerHTML='<h1>X</h1>'"));
+        QCOMPARE(client.boxes.texts(), QStringList(notAWebAddress(QStringLiteral("javascript:document.body.innerHTML='<h1>X</h1>'"))));
         QTest::qWait(500);
+        QString body;
+        ana.wb->view()->page()->toPlainText([&](const QString &text) { body = text; });
+        QVERIFY(waitUntil([&] { return !body.isEmpty(); }, 5000));
+        QCOMPARE(body, QStringLiteral("www"));
+        QVERIFY(!client.dir.exists(QStringLiteral("bin/kurumsal.dat")));
+    }
+
+    // The address the settings load put in the box from bin/kurumsal.dat meets the same rule.
+    void anAddressFromItsFileIsCheckedToo()
+    {
+        HeldClient client;
+        Tana &ana = client.c.ana;
+        client.dir.putAllSettingsFiles();
+        client.dir.put(QStringLiteral("bin/server.dat"), "127.0.0.1");
+        client.dir.put(QStringLiteral("bin/prport.dat"), proxyPort().toLatin1());
+        client.dir.put(QStringLiteral("bin/oto.dat"), "0");
+        client.dir.put(QStringLiteral("bin/kurumsal.dat"), "file:///etc/passwd");
+        client.c.ayar.oto->setChecked(false);
+        platform::guarded([&] { ana.yukle.click(); });
+        QVERIFY(client.boxes.texts().isEmpty());
+        QCOMPARE(ana.kurumsalbox->text(), QStringLiteral("file:///etc/passwd"));
+        const QString panelUrl = ana.PANELURL->text();
+        ana.kalansure = 77;
+        ana.kurumsalbtn->click();
+        QCOMPARE(client.boxes.texts(), QStringList(notAWebAddress(QStringLiteral("file:///etc/passwd"))));
+        QCOMPARE(ana.kalansure, qint16(77));
+        QCOMPARE(ana.PANELURL->text(), panelUrl);
+        QTest::qWait(300);
         QVERIFY(ana.wb->url().isEmpty());
+        QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("file:///etc/passwd"));
     }
 
     void linksInsideThePanelRaiseItToo()

@@ -39,7 +39,7 @@ private slots:
         const int http = QNetworkProxy::HttpProxy;
         QTest::newRow("address and port") << "10.1.2.3" << 3128 << http << "10.1.2.3" << 3128;
         QTest::newRow("host name") << "baglanti.telvorix.test" << 8888 << http << "baglanti.telvorix.test" << 8888;
-        QTest::newRow("cleared: no proxy") << "" << 0 << int(QNetworkProxy::NoProxy) << "" << 0;
+        QTest::newRow("empty address, port 0") << "" << 0 << http << "127.0.0.1" << 0;
         QTest::newRow("empty address") << "" << 8888 << http << "127.0.0.1" << 0;
         QTest::newRow("nothing retrieved") << "0.0.0.0" << 0 << http << "127.0.0.1" << 0;
         QTest::newRow("negative port") << "10.1.2.3" << -8080 << http << "127.0.0.1" << 0;
@@ -74,11 +74,11 @@ private slots:
         QCOMPARE(b.wb.url(), QUrl(QStringLiteral("http://www.telvorix.test/through")));
     }
 
-    void clearedSettingsGoDirect()
+    void noProxyGoesDirect()
     {
         Browser b;
         b.apply(QStringLiteral("127.0.0.1"), proxy.port());
-        b.apply(QString(), 0);
+        b.direct();
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/"));
         QVERIFY(b.waitForLoads(1));
         QVERIFY(waitUntil([&] { return www().requests().size() >= 1; }, 5000));
@@ -88,13 +88,15 @@ private slots:
         QCOMPARE(b.errors.count(), 0);
     }
 
-    // Every other empty host and every port outside 1-65535 fails the navigation: nothing goes
-    // direct, nothing reaches the port a 16-bit wrap would give, and the process lives on.
+    // Every empty host (with port 0 too) and every port outside 1-65535 fails the navigation:
+    // nothing goes direct, nothing reaches the port a 16-bit wrap would give, and the process lives
+    // on.
     void unusableProxyTextsFailTheNavigation_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<qint64>("portOffset"); // added to the running proxy's port
         QTest::newRow("empty address") << QString() << qint64(0);
+        QTest::newRow("empty address, port 0") << QString() << -qint64(proxy.port());
         QTest::newRow("wraps up to the proxy") << QStringLiteral("127.0.0.1") << qint64(65536);
         QTest::newRow("wraps down to the proxy") << QStringLiteral("127.0.0.1") << qint64(-65536);
         QTest::newRow("port 0") << QStringLiteral("127.0.0.1") << -qint64(proxy.port());
@@ -147,7 +149,7 @@ private slots:
         www().setReply("/missing", LoopbackServer::Reply::error(404, "Not Found"));
         www().setReply("/reset", LoopbackServer::Reply::of(LoopbackServer::Reply::Reset));
         Browser b;
-        b.apply(QString(), 0);
+        b.direct();
         QStringList order;
         connect(b.wb.view()->page(), &QWebEnginePage::loadingChanged, &b.wb, [&](const QWebEngineLoadingInfo &info) {
             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
@@ -170,7 +172,7 @@ private slots:
                                       "<html><body><iframe src='http://www.telvorix.test/gone'></iframe></body></html>", "text/html"));
         www().setReply("/gone", LoopbackServer::Reply::error(404, "Not Found"));
         Browser b;
-        b.apply(QString(), 0);
+        b.direct();
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/frames"));
         QVERIFY(b.waitForLoads(1));
         QVERIFY(waitUntil([&] { return www().requests().size() >= 2; }, 5000));

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/browser/proxy_take_up.h"
 #include "platform/browser/proxy_text.h"
+#include "platform/browser/web_address.h"
 #include "platform/browser/web_page.h"
 #include "platform/browser/web_view.h"
 
@@ -32,6 +33,9 @@ constexpr int abortedByEngine = -3;
 
 QUrl navigationUrl(const QString &address)
 {
+    // A web address opens as webAddress completes it, so what a command checked is what it opens.
+    if (const QUrl web = webAddress(address); !web.isEmpty())
+        return web;
     const QUrl url = QUrl::fromUserInput(address);
     const bool needsHost = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
     if (!url.isValid() || (needsHost && url.host().isEmpty()))
@@ -78,6 +82,11 @@ EmbeddedBrowser::EmbeddedBrowser(const ProxySettingsGroup &stored, QWidget *pare
 void EmbeddedBrowser::applyProxy()
 {
     ProxyTakeUp::instance().apply(networkProxyFor(ProxySettings.Address, ProxySettings.Port));
+}
+
+void EmbeddedBrowser::applyNoProxy()
+{
+    ProxyTakeUp::instance().apply(QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
 } // namespace platform::browser

@@ -45,10 +45,12 @@ public:
 
     ProxySettingsGroup ProxySettings;
 
-    // Forms the proxy text from Address and Port and puts it in force for the whole client. The
-    // cleared settings (empty address, port 0) mean no proxy; any other empty or malformed address,
-    // or a port outside 1-65535, makes every navigation fail until the next apply.
+    // Forms the proxy text from Address and Port and puts it in force for the whole client. An
+    // empty or malformed address, or a port outside 1-65535, makes every navigation fail until the
+    // next apply; it never means "direct".
     void applyProxy();
+    // Puts no proxy in force for the whole client: every request goes direct until the next apply.
+    void applyNoProxy();
 
 signals:
     // A navigation of the main frame failed: no connection, a proxy error, an error status. Raised

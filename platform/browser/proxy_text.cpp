@@ -15,8 +15,6 @@ QNetworkProxy unreachableProxy()
 
 QNetworkProxy networkProxyFor(const QString &address, qint32 port)
 {
-    if (address.isEmpty() && port == 0)
-        return QNetworkProxy(QNetworkProxy::NoProxy);
     QUrl host;
     host.setScheme(QStringLiteral("http"));
     host.setHost(address, QUrl::StrictMode);

@@ -5,8 +5,8 @@
 
 namespace platform::browser {
 
-// The engine's proxy for an address and a port:
-// - empty address with port 0 (the cleared settings): no proxy, every request goes direct;
+// The engine's proxy for an address and a port. It is always a proxy: going direct is asked for
+// by name (EmbeddedBrowser::applyNoProxy), never read from the values.
 // - an address that is no host name or IP address (empty, blanks, "host:port"), or a port outside
 //   1-65535: a proxy that nothing can be reached through, so navigations fail and never go direct
 //   or to a wrapped port. Such a host must never reach the engine: it ends the whole process;

@@ -3,6 +3,7 @@
 #include "platform/browser/certificate_check.h"
 #include "platform/browser/client_window.h"
 #include "platform/browser/credentials_dialog.h"
+#include "platform/browser/renderer_end.h"
 #include "platform/browser/web_profile.h"
 
 #include <QAuthenticator>
@@ -21,6 +22,7 @@ WebPage::WebPage(QObject *parent) : QWebEnginePage(webProfile(), parent)
             });
     connect(this, &QWebEnginePage::certificateError, this,
             [this](const QWebEngineCertificateError &error) { answerCertificateError(error, window()); });
+    reportRendererEnd(this);
 }
 
 QWidget *WebPage::window() const

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 namespace platform::browser {
 namespace {
@@ -40,6 +41,9 @@ QWebEngineProfile *webProfile()
         profile->setCachePath(folder(QStandardPaths::GenericCacheLocation));
         profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        // A page opens a window only from the user's click, as a browser's popup blocker lets it;
+        // a script alone (on a timer, at load) gets none, so a page cannot flood the desktop.
+        profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, &askWhereToSave);
         instance() = profile;
         qAddPostRoutine(releaseProfile);

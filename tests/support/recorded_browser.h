@@ -17,8 +17,8 @@ struct RecordedBrowser {
         wb.ProxySettings.Port = port;
         wb.applyProxy();
     }
-    // The contact command's cleared settings: no connection server.
-    void direct() { apply(QString(), 0); }
+    // No connection server, as the contact command asks for it.
+    void direct() { wb.applyNoProxy(); }
     bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
     bool lastLoadOk() const { return finished.constLast().constFirst().toBool(); }
 };

@@ -1,0 +1,14 @@
+#pragma once
+// What counts as a web address where a user types one for the main browser.
+#include <QString>
+#include <QUrl>
+
+namespace platform::browser {
+
+// The web page `typed` names: an http or https address with a host, or a text without a scheme
+// completed to http:// ("firma.com.tr/giris", "firma:8080"). An empty URL when it names anything
+// else: another scheme (javascript:, file:, data:, about:, mailto:, …), a local path, a host with
+// blanks in it, no host at all.
+QUrl webAddress(const QString &typed);
+
+} // namespace platform::browser
