@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """The bench's table, made from its results: tools/bench/bench prints it at the end of a run, and
 
-    tools/bench/report.py [build-bench/bench.json]
+    tools/bench/report.py [--readme] [build-bench/bench.json]
 
-prints it again from a run's bench.json (the README's table is made this way). Each row is also
+prints it again from a run's bench.json, or with --readme puts it in the README's Performance
+section. Each row is also
 an object with stable keys: client_ms or client_mib, against_ms or against_mib, ratio, goal, met."""
 
 import json
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from measure import ratio, summary  # noqa: E402
 
 
@@ -42,7 +43,7 @@ class Rows:
             lo, hi = (r["pairs"]["min"], r["pairs"]["max"]) if spread == "min–max" else (r["pairs"]["p25"], r["pairs"]["p75"])
             ratio_text = f"{r['of_medians']:.2f} [{lo:.2f}–{hi:.2f}]"
         verdict = "" if goal is None else f"{goal} {'n/a' if met is None else 'met' if met else 'MISSED'}"
-        self.cells.append((label, _fmt(client, unit, digits), f"{against_name} {_fmt(against, unit, digits)}".strip(),
+        self.cells.append((label, _fmt(client, unit, digits), f"{against_name} {_fmt(against, unit, digits)}" if against else against_name,
                            ratio_text, f"{verdict} {note}".strip()))
         self.objects.append({
             "row": label.strip(), f"client_{key}": client and round(client["median"], 2),
@@ -193,12 +194,31 @@ def table(results, meta):
     return "\n".join(lines), rows.objects
 
 
+def readme_with(table_text, readme_text):
+    """The README with its Performance section's table (the first fenced block after the heading)
+    replaced by `table_text`."""
+    head = readme_text.index("## Performance")
+    start = readme_text.index("```\n", head) + 4
+    end = readme_text.index("```", start)
+    return readme_text[:start] + table_text + "\n" + readme_text[end:]
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.dirname(here)), "build-bench", "bench.json")
+    top = os.path.dirname(os.path.dirname(here))
+    args = [a for a in sys.argv[1:] if a != "--readme"]
+    path = args[0] if args else os.path.join(top, "build-bench", "bench.json")
     with open(path) as f:
         run = json.load(f)
-    print(table(run["results"], run["meta"])[0])
+    text = table(run["results"], run["meta"])[0]
+    if "--readme" in sys.argv:
+        readme = os.path.join(top, "README.md")
+        with open(readme) as f:
+            updated = readme_with(text, f.read())
+        with open(readme, "w") as f:
+            f.write(updated)
+    else:
+        print(text)
 
 
 if __name__ == "__main__":
