@@ -41,7 +41,8 @@ class Rows:
         ratio_text = ""
         if r:
             lo, hi = (r["pairs"]["min"], r["pairs"]["max"]) if spread == "min–max" else (r["pairs"]["p25"], r["pairs"]["p75"])
-            ratio_text = f"{r['of_medians']:.2f} [{lo:.2f}–{hi:.2f}]"
+            # A ratio of one pair of medians has no spread of its own.
+            ratio_text = f"{r['of_medians']:.2f} [{lo:.2f}–{hi:.2f}]" if r["pairs"].get("n", 0) > 1 else f"{r['of_medians']:.2f}"
         verdict = "" if goal is None else f"{goal} {'n/a' if met is None else 'met' if met else 'MISSED'}"
         self.cells.append((label, _fmt(client, unit, digits), f"{against_name} {_fmt(against, unit, digits)}" if against else against_name,
                            ratio_text, f"{verdict} {note}".strip()))
@@ -49,8 +50,8 @@ class Rows:
             "row": label.strip(), f"client_{key}": client and round(client["median"], 2),
             "client_spread": _spread(client), "against": against_name, f"against_{key}": against and round(against["median"], 2),
             "against_spread": _spread(against), "ratio": r and round(r["of_medians"], 3),
-            "ratio_spread": r and [round(r["pairs"]["p25"], 3), round(r["pairs"]["p75"], 3),
-                                   round(r["pairs"]["min"], 3), round(r["pairs"]["max"], 3)],
+            "ratio_spread": [round(r["pairs"][k], 3) for k in ("p25", "p75", "min", "max")]
+                            if r and r["pairs"].get("n", 0) > 1 else None,
             "goal": goal, "met": met, "note": note or None})
 
     def add_count(self, label, client, against_text, goal, met, value_text):
