@@ -8,6 +8,8 @@
 #include "platform/browser/web_view.h"
 
 #include <QMetaObject>
+#include <QQuickWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 
@@ -16,13 +18,9 @@ namespace {
 
 void fill(QWidget *browser, QWidget *view)
 {
-    auto *layout = new QVBoxLayout(browser);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-    // A tab stop from the start, as the embedded control was; the engine hands the focus on to the
-    // page's own widget once it has made one.
+    browser->layout()->addWidget(view);
+    // The engine hands the focus on to the page's own widget once it has made one.
     view->setFocusPolicy(Qt::StrongFocus);
-    browser->setFocusPolicy(Qt::StrongFocus);
     browser->setFocusProxy(view);
 }
 
@@ -43,30 +41,62 @@ QUrl navigationUrl(const QString &address)
     return url;
 }
 
-PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent), m_view(new WebView(this))
+PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent)
 {
-    fill(this, m_view);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // A tab stop from the start, as the embedded control was.
+    setFocusPolicy(Qt::StrongFocus);
+    // The engine's view draws through the toolkit's GPU path. A hidden widget of that kind has the
+    // window composed that way from its creation, so the view's arrival does not make it anew.
+    (new QQuickWidget(this))->hide();
 }
 
 void PlainBrowser::navigate(const QString &address)
 {
-    ProxyTakeUp::instance().navigate(m_view->webPage(), navigationUrl(address));
+    ProxyTakeUp::instance().navigate(webView().webPage(), navigationUrl(address));
 }
 
 QUrl PlainBrowser::url() const
 {
-    return m_view->url();
+    return m_view ? m_view->url() : QUrl();
 }
 
-QWebEngineView *PlainBrowser::view() const
+QWebEngineView *PlainBrowser::view()
 {
-    return m_view;
+    return &webView();
+}
+
+WebView &PlainBrowser::webView()
+{
+    if (!m_view) {
+        m_view = new WebView(this);
+        fill(this, m_view);
+        viewMade(*m_view);
+    }
+    return *m_view;
+}
+
+void PlainBrowser::paintEvent(QPaintEvent *event)
+{
+    // Made from the event loop once this first drawing has reached the screen.
+    if (!m_view && !m_viewQueued) {
+        m_viewQueued = true;
+        QTimer::singleShot(0, this, [this] { webView(); });
+    }
+    QWidget::paintEvent(event);
 }
 
 EmbeddedBrowser::EmbeddedBrowser(const ProxySettingsGroup &stored, QWidget *parent)
     : PlainBrowser(parent), ProxySettings(stored)
 {
-    connect(m_view->webPage(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+    if (ProxySettings.AutoLoadProxy)
+        applyProxy();
+}
+
+void EmbeddedBrowser::viewMade(WebView &view)
+{
+    connect(view.webPage(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == abortedByEngine)
             return;
         // The handler shows a modal box; it runs from the event loop, not inside the engine's call.
@@ -75,8 +105,6 @@ EmbeddedBrowser::EmbeddedBrowser(const ProxySettingsGroup &stored, QWidget *pare
         QMetaObject::invokeMethod(this, [this, failed, status] { emit navigateError(failed, status); },
                                   Qt::QueuedConnection);
     });
-    if (ProxySettings.AutoLoadProxy)
-        applyProxy();
 }
 
 void EmbeddedBrowser::applyProxy()

@@ -19,6 +19,8 @@ struct ProxySettingsGroup {
 };
 
 // A plain view without a proxy settings group of its own: it uses whatever proxy is in force.
+// The engine's view is made when it is first needed or right after the browser is first drawn,
+// so a window shows at once and a browser never shown or used costs no engine memory.
 class PlainBrowser : public QWidget {
     Q_OBJECT
 public:
@@ -30,10 +32,18 @@ public:
     void navigate(const QString &address);
 
     QUrl url() const;
-    QWebEngineView *view() const;
+    // The engine's view, made now if it has not been yet.
+    QWebEngineView *view();
 
 protected:
-    WebView *m_view;
+    WebView &webView();
+    // The engine's view has just been made.
+    virtual void viewMade(WebView &) {}
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    WebView *m_view = nullptr;
+    bool m_viewQueued = false;
 };
 
 class EmbeddedBrowser : public PlainBrowser {
@@ -51,6 +61,9 @@ public:
     void applyProxy();
     // Puts no proxy in force for the whole client: every request goes direct until the next apply.
     void applyNoProxy();
+
+protected:
+    void viewMade(WebView &view) override;
 
 signals:
     // A navigation of the main frame failed: no connection, a proxy error, an error status. Raised

@@ -3,6 +3,7 @@
 #include "platform/browser/web_profile.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -62,15 +63,8 @@ ProxyTakeUp &ProxyTakeUp::instance()
     return *instancePointer();
 }
 
-ProxyTakeUp::ProxyTakeUp()
-    : m_profile(webProfile()), m_watch(new HandOverWatch(*this)), m_primer(new QWebEnginePage(m_profile, this))
+ProxyTakeUp::ProxyTakeUp() : m_watch(new HandOverWatch(*this))
 {
-    m_profile->setUrlRequestInterceptor(m_watch);
-    // Without an error page the primer's refused load ends without waiting for a page to be drawn
-    // (at start, for a renderer process to be made for it): measured, the take-up then ends about
-    // 100 ms sooner at start and 25 ms sooner on each later apply.
-    m_primer->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    connect(m_primer, &QWebEnginePage::loadFinished, this, &ProxyTakeUp::primed);
     m_primerBound.setSingleShot(true);
     m_primerBound.setInterval(primerBoundMs);
     connect(&m_primerBound, &QTimer::timeout, this, &ProxyTakeUp::primed);
@@ -80,6 +74,31 @@ ProxyTakeUp::ProxyTakeUp()
         m_unsent.clear();
         run();
     });
+}
+
+void ProxyTakeUp::attach(QWebEngineProfile &profile)
+{
+    m_profile = &profile;
+    profile.setUrlRequestInterceptor(m_watch);
+    // The primer page goes before its profile does at the end (routines run last added first).
+    qRemovePostRoutine(releaseAtExit);
+    qAddPostRoutine(releaseAtExit);
+    // The engine's network stack starts with the proxy applied so far.
+    if (m_applied)
+        QMetaObject::invokeMethod(this, &ProxyTakeUp::takenUp, Qt::QueuedConnection);
+}
+
+QWebEnginePage &ProxyTakeUp::primer()
+{
+    if (!m_primer) {
+        m_primer = new QWebEnginePage(webProfile(), this);
+        // Without an error page the primer's refused load ends without waiting for a page to be
+        // drawn (at start, for a renderer process to be made for it): measured, the take-up then
+        // ends about 100 ms sooner at start and 25 ms sooner on each later apply.
+        m_primer->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        connect(m_primer, &QWebEnginePage::loadFinished, this, &ProxyTakeUp::primed);
+    }
+    return *m_primer;
 }
 
 ProxyTakeUp::~ProxyTakeUp()
@@ -161,12 +180,21 @@ void ProxyTakeUp::runSteps()
         if (next.isApply) {
             if (!m_unsent.empty())
                 return;
-            QNetworkProxy::setApplicationProxy(next.proxy);
-            m_applied = true;
+            const QNetworkProxy proxy = next.proxy;
             m_steps.pop_front();
+            const bool unchanged = m_applied && m_inForce && proxy == QNetworkProxy::applicationProxy();
+            QNetworkProxy::setApplicationProxy(proxy);
+            m_applied = true;
+            if (!m_profile || unchanged) {
+                m_inForce = true;
+                if (m_profile)
+                    QMetaObject::invokeMethod(this, &ProxyTakeUp::takenUp, Qt::QueuedConnection);
+                continue;
+            }
+            m_inForce = false;
             m_priming = true;
             m_primerBound.start();
-            m_primer->load(primerUrl);
+            primer().load(primerUrl);
             return;
         }
         const Step step = next;
@@ -184,6 +212,7 @@ void ProxyTakeUp::primed()
     if (!m_priming)
         return;
     m_priming = false;
+    m_inForce = true;
     m_primerBound.stop();
     emit takenUp();
     run();

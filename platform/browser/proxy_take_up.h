@@ -9,6 +9,9 @@
 // order behind it; an apply waits until the navigations asked for before it have been handed to the
 // network stack. Each navigation thus meets the proxy applied just before it was asked for. Nothing
 // here waits in a loop: the steps run on from the engine's events.
+//
+// Two applies need no primer: one made before the client's web profile exists (the engine's network
+// stack starts with the proxy set before it) and one of the proxy already in force.
 #include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
@@ -37,9 +40,11 @@ public:
     bool hasApplied() const { return m_applied; }
     // Runs at the end of the process: the proxy text becomes empty, that is no proxy.
     void exitReset();
+    // The client's web profile has been made: its requests are watched from now on.
+    void attach(QWebEngineProfile &profile);
 
 signals:
-    // The primer of an apply has ended; the proxy is in force for the next request.
+    // An apply is in force for the next request: its primer has ended, or it needed none.
     void takenUp();
 
 private:
@@ -63,12 +68,13 @@ private:
     void handedOver(const QUrl &url);
     void settled(QWebEnginePage *page, const QWebEngineLoadingInfo &info);
     void watch(QWebEnginePage *page);
+    QWebEnginePage &primer();
     static void releaseAtExit();
 
     class HandOverWatch;
     QPointer<QWebEngineProfile> m_profile;
     HandOverWatch *m_watch;
-    QWebEnginePage *m_primer;
+    QWebEnginePage *m_primer = nullptr;
     QTimer m_primerBound;
     QTimer m_handOverBound;
     std::deque<Step> m_steps;
@@ -76,6 +82,7 @@ private:
     std::vector<QWebEnginePage *> m_watched;
     bool m_priming = false;
     bool m_applied = false;
+    bool m_inForce = false;
     bool m_running = false;
     bool m_runAgain = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/browser/web_profile.h"
 
 #include "platform/browser/downloads.h"
+#include "platform/browser/proxy_take_up.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +48,7 @@ QWebEngineProfile *webProfile()
         QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, &askWhereToSave);
         instance() = profile;
         qAddPostRoutine(releaseProfile);
+        ProxyTakeUp::instance().attach(*profile);
     }
     return instance();
 }

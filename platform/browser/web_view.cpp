@@ -1,6 +1,7 @@
 #include "platform/browser/web_view.h"
 
 #include "platform/browser/web_page.h"
+#include "platform/freed_memory.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@ bool isCtrlN(QEvent *event)
 WebView::WebView(QWidget *parent) : QWebEngineView(parent), m_page(new WebPage(this))
 {
     setPage(m_page);
+    connect(this, &QWebEngineView::loadFinished, this, [] { platform::releaseFreedMemorySoon(); });
 }
 
 bool WebView::event(QEvent *event)

@@ -16,7 +16,8 @@ def _kind(pid):
     for a in args:
         if a.startswith(b"--type="):
             return a[7:].decode()
-    return os.path.basename(args[0].decode()) if args and args[0] else "?"
+    # Chromium writes its arguments over its own name, separated by blanks.
+    return os.path.basename(args[0].decode().split(" ")[0]) if args and args[0] else "?"
 
 
 def pss_tree_kib(root):

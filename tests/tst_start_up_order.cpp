@@ -1,0 +1,125 @@
+// The order of the start-up as the user meets it: by the time the main window first appears, the
+// settings load and the proxy apply have run and the status line reads as designed; the engine's
+// views come after that first drawing, without the window being made anew, and the About dialog's
+// only when it is shown; the first GÖRÜŞMELER then goes out through the connection server the
+// start-up chose.
+#include "platform/browser/browser.h"
+#include "support/client_fixture.h"
+#include "support/mapped_hosts.h"
+#include "support/proxied_peers.h"
+#include "support/temp_working_dir.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <QWindow>
+
+namespace {
+
+// What stands at the main window's first expose.
+class FirstExposeRecord : public QObject {
+public:
+    explicit FirstExposeRecord(Client &client) : m_client(client) { qApp->installEventFilter(this); }
+    ~FirstExposeRecord() override { qApp->removeEventFilter(this); }
+
+    bool seen = false;
+    int configRequests = -1;
+    QNetworkProxy proxy;
+    QString panelUrl, status;
+    bool mainViewMade = true;
+    WId windowId = 0;
+
+    std::function<int()> countConfigRequests;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QWindow *window = m_client.ana.windowHandle();
+        if (!seen && event->type() == QEvent::Expose && watched == window && window->isExposed()) {
+            seen = true;
+            configRequests = countConfigRequests();
+            proxy = QNetworkProxy::applicationProxy();
+            panelUrl = m_client.ana.PANELURL->text();
+            status = m_client.ana.statusText();
+            mainViewMade = m_client.ana.wb->findChild<QWebEngineView *>() != nullptr;
+            windowId = m_client.ana.winId();
+        }
+        return false;
+    }
+
+private:
+    Client &m_client;
+};
+
+bool hasView(const QWidget *browser)
+{
+    return browser->findChild<QWebEngineView *>() != nullptr;
+}
+
+} // namespace
+
+class TestStartUpOrder : public QObject, private ProxiedPeers {
+    Q_OBJECT
+public:
+    explicit TestStartUpOrder(const MappedHosts &hosts) : ProxiedPeers(hosts)
+    {
+        config.setReply("/Upload/Files/server.dat", LoopbackServer::Reply::ok("127.0.0.1"));
+        config.setReply("/Upload/Files/prport.dat", LoopbackServer::Reply::ok(QByteArray::number(proxy.port())));
+        config.setReply("/Upload/Files/user.dat", LoopbackServer::Reply::ok("kullanici"));
+        config.setReply("/Upload/Files/pass.dat", LoopbackServer::Reply::ok("parola"));
+    }
+
+private:
+    LoopbackServer config;
+
+    platform::Endpoints endpoints() const
+    {
+        platform::Endpoints e = testEndpoints();
+        e.configHost = QString::fromLatin1(config.hostPort());
+        return e;
+    }
+
+private slots:
+    void firstCommandMeetsTheSettingsAndTheProxyOfTheStart()
+    {
+        TempWorkingDir dir;
+        dir.putAllSettingsFiles();
+        dir.put(QStringLiteral("bin/pbx.dat"), "4");
+        dir.put(QStringLiteral("bin/oto.dat"), "1");
+        ClientFixture c(endpoints());
+        c.ana.Timer2->stop();
+        FirstExposeRecord first(c);
+        first.countConfigRequests = [this] { return int(config.requests().size()); };
+
+        c.ana.show();
+        QVERIFY(waitUntil([&] { return first.seen; }, 10000));
+        QCOMPARE(first.configRequests, 4);
+        QCOMPARE(first.proxy.hostName(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(first.proxy.port(), proxy.port());
+        QCOMPARE(first.panelUrl, QStringLiteral("https://santral4.telvorix.test/dahili"));
+        QCOMPARE(first.status, QStringLiteral("Telvorix 2014"));
+        QVERIFY2(!first.mainViewMade, "the engine's view was made before the window first appeared");
+
+        // The main view follows the first drawing by itself; the About dialog's wait for its showing.
+        QVERIFY(waitUntil([&] { return hasView(c.ana.wb); }, 10000));
+        QVERIFY(!hasView(c.hakk.wb2));
+        QVERIFY(!hasView(c.hakk.wb3));
+
+        c.ana.gorus->click();
+        QVERIFY(waitUntil([&] { return proxy.requestLines().contains("CONNECT panel4.telvorix.test:443 HTTP/1.1"); }, 15000));
+        QVERIFY(mappedHosts["panel4.telvorix.test"].requests().empty());
+        // The window the user saw first is the one that shows the page: not made anew for the view.
+        QCOMPARE(c.ana.winId(), first.windowId);
+        c.ana.close();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    const MappedHosts hosts{"www.telvorix.test", "intranet", "panel4.telvorix.test"};
+    return runWebTest<TestStartUpOrder>(argc, argv, hosts);
+}
+
+#include "tst_start_up_order.moc"

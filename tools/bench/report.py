@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""The bench's table, made from its results: tools/bench/bench prints it at the end of a run, and
+
+    tools/bench/report.py [--readme] [build-bench/bench.json]
+
+prints it again from a run's bench.json, or with --readme puts it in the README's Performance
+section. Each row is also
+an object with stable keys: client_ms or client_mib, against_ms or against_mib, ratio, goal, met."""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from measure import ratio, summary  # noqa: E402
+
+
+def _spread(s):
+    return [round(s["p25"], 2), round(s["p75"], 2)] if s else None
+
+
+def _fmt(s, unit="ms", digits=0):
+    if not s:
+        return "n/a"
+    f = f"{{:.{digits}f}}"
+    return f"{f.format(s['median'])} {unit} [{f.format(s['p25'])}–{f.format(s['p75'])}]"
+
+
+class Rows:
+    """The table's rows as text cells and as objects for bench.json."""
+
+    def __init__(self):
+        self.cells = [("figure", "client", "against", "ratio / value", "goal")]
+        self.objects = []
+
+    def add(self, label, client, against_name, against, unit="ms", r=None, goal=None, met=None, note="",
+            digits=0, spread="p25–p75"):
+        """`client` and `against` are summaries; `r` a ratio from measure.ratio; `goal` the text of
+        the goal, `met` whether the figure meets it."""
+        key = "mib" if unit == "MiB" else "ms"
+        ratio_text = ""
+        if r:
+            lo, hi = (r["pairs"]["min"], r["pairs"]["max"]) if spread == "min–max" else (r["pairs"]["p25"], r["pairs"]["p75"])
+            # A ratio of one pair of medians has no spread of its own.
+            ratio_text = f"{r['of_medians']:.2f} [{lo:.2f}–{hi:.2f}]" if r["pairs"].get("n", 0) > 1 else f"{r['of_medians']:.2f}"
+        verdict = "" if goal is None else f"{goal} {'n/a' if met is None else 'met' if met else 'MISSED'}"
+        self.cells.append((label, _fmt(client, unit, digits), f"{against_name} {_fmt(against, unit, digits)}" if against else against_name,
+                           ratio_text, f"{verdict} {note}".strip()))
+        self.objects.append({
+            "row": label.strip(), f"client_{key}": client and round(client["median"], 2),
+            "client_spread": _spread(client), "against": against_name, f"against_{key}": against and round(against["median"], 2),
+            "against_spread": _spread(against), "ratio": r and round(r["of_medians"], 3),
+            "ratio_spread": [round(r["pairs"][k], 3) for k in ("p25", "p75", "min", "max")]
+                            if r and r["pairs"].get("n", 0) > 1 else None,
+            "goal": goal, "met": met, "note": note or None})
+
+    def add_count(self, label, client, against_text, goal, met, value_text):
+        self.cells.append((label, client["text"], against_text, value_text, f"{goal} {'met' if met else 'MISSED'}"))
+        self.objects.append({"row": label.strip(), "client_count": client["count"], "against": against_text,
+                             "ratio": None, "goal": goal, "met": met})
+
+    def text(self):
+        widths = [max(len(str(row[i])) for row in self.cells) for i in range(5)]
+        lines = []
+        for k, row in enumerate(self.cells):
+            lines.append("  ".join(str(cell).ljust(widths[i]) for i, cell in enumerate(row)).rstrip())
+            if k == 0:
+                lines.append("  ".join("-" * w for w in widths))
+        return lines
+
+
+def _below(r, goal):
+    return None if not r else r["of_medians"] <= goal
+
+
+def _startup(rows, results):
+    s, st = results.get("startup"), results.get("steps")
+    if s:
+        rows.add("1 start-up, window mapped", s["client_exec_to_mapped_ms"], "floor", s["floor_exec_to_mapped_ms"],
+                 r=s["ratio_to_floor_mapped"], goal="<= 1.05", met=_below(s["ratio_to_floor_mapped"], 1.05))
+    if st and st.get("ready"):
+        rd = st["ready"]
+        rows.add("  ready (driver)", rd["client_ms"], "floor loadFinished", rd["floor_loadFinished_ms"], r=rd["ratio"],
+                 goal="<= 1.15", met=_below(rd["ratio"], 1.15))
+    if st:
+        c, f = st["client_ms_since_exec"], st["floor_ms_since_exec"]
+        if "exposed" in c and "exposed" in f:
+            rows.add("  first expose (driver)", c["exposed"], "floor", f["exposed"],
+                     r={"of_medians": c["exposed"]["median"] / f["exposed"]["median"],
+                        "pairs": {k: c["exposed"]["median"] / f["exposed"]["median"] for k in ("p25", "p75", "min", "max")}})
+
+
+def _memory(rows, results):
+    m = results.get("memory")
+    if not m:
+        return
+    rows.add("2 memory, PSS of the tree", m["client_pss_mib"], "floor", m["floor_pss_mib"], unit="MiB", r=m["ratio"],
+             goal="<= 1.05", met=_below(m["ratio"], 1.05), spread="min–max")
+    if m.get("unique_ratio"):
+        o = m.get("outside_engine_processes")
+        rows.add("  pages counted once", m["client_unique_mib"], "floor", m["floor_unique_mib"], unit="MiB",
+                 r=m["unique_ratio"], spread="min–max",
+                 note=f"(PSS alone; {o['median']:.0f} other engine processes ran)" if o else "")
+    mp = m.get("main_process_pss_mib")
+    if mp:
+        rows.cells.append(("  main process PSS, anon", f"{mp['client']['anon']:.0f} MiB", f"floor {mp['floor']['anon']:.0f} MiB",
+                           f"files: {mp['client']['file']:.0f} against {mp['floor']['file']:.0f} MiB", ""))
+
+
+def _peers(rows, results):
+    """Chromium and Falkon, from the memory figure's rounds: each figure of theirs beside the
+    client's (the goal: the client ahead, by the margin printed) and beside the floor's."""
+    m, st = results.get("memory"), results.get("steps")
+    if not m or not m.get("peers"):
+        return
+    client_runs, floor_runs = m["runs"]["client"], m["runs"]["floor"]
+    ready = st["ready"]["client_ms"] if st and st.get("ready") else None
+    for name, peer in m["peers"].items():
+        runs, label = peer["runs"], peer["label"]
+        if not runs:
+            rows.cells.append((f"6 {label}", "no run loaded the page", "", "", ""))
+            continue
+        figures = (("window mapped", "mapped_ms", [r.get("mapped_ms") for r in client_runs], "ms", 1),
+                   ("page requested", "request_ms", None, "ms", 1),
+                   ("PSS of the tree", "pss_kib", [r["pss_kib"] for r in client_runs], "MiB", 1024))
+        for k, (what, key, client_values, unit, scale) in enumerate(figures):
+            theirs = [r[key] / scale for r in runs if r.get(key) is not None]
+            floor = [r[key] / scale for r in floor_runs if r.get(key) is not None]
+            to_floor = ratio(theirs, floor)
+            if client_values is None:  # the client requests no page at start: its ready stands beside theirs
+                client, r = ready, ready and ratio([ready["median"]], [summary(theirs)["median"]])
+                what_client = " (client: ready)"
+            else:
+                values = [v / scale for v in client_values if v is not None]
+                client, r = summary(values), ratio(values, theirs)
+                what_client = ""
+            margin = f"ahead by {1 - r['of_medians']:.0%}" if r and r["of_medians"] < 1 else "behind"
+            floor_text = f"; {label} {to_floor['of_medians']:.2f}x the floor" if to_floor else ""
+            rows.add(f"{'6' if k == 0 else ' '} {label}: {what}{what_client}", client, label, summary(theirs), unit=unit,
+                     r=r, goal="< 1", met=r is not None and r["of_medians"] < 1, note=f"({margin}{floor_text})",
+                     spread="min–max" if unit == "MiB" else "p25–p75")
+
+
+def _commands(rows, results):
+    p = results.get("presses")
+    if p:
+        c = p["press_to_connect_ms"]
+        rows.add("3 GÖRÜŞMELER to CONNECT", c, "primer", p["press_to_primerFinished_ms"], digits=1, goal="< 10 ms",
+                 met=c is not None and c["median"] < 10,
+                 note=f"(primer share {p['primer_share']:.0%})" if p.get("primer_share") is not None else "")
+        first = results.get("first_presses")
+        if first:
+            rows.add("  first press after start", summary([x["connect_ms"] for x in first if x["connect_ms"] is not None]),
+                     "real client, pointer", None, digits=1)
+    lo = results.get("load")
+    if lo and lo.get("ratio_to_transfers") is not None:
+        one = lambda v: {"median": v, "p25": v, "p75": v}  # noqa: E731
+        r = {"of_medians": lo["ratio_to_transfers"], "pairs": {k: lo["ratio_to_transfers"] for k in ("p25", "p75", "min", "max")}}
+        rows.add("4 settings load, 4 GETs", one(lo["load_ms"]), "curl's transfers", one(lo["curl_transfers_ms"]), digits=2,
+                 r=r, goal="<= 1.0", met=lo["ratio_to_transfers"] <= 1.0,
+                 note=f"(curl's whole process {lo['curl_process_ms']:.2f} ms)")
+    elif lo:
+        rows.cells.append(("4 settings load, 4 GETs", "failed: " + " ".join(lo["errors"])[:60], "", "", ""))
+    if p:
+        rows.add_count("5 proxy switches", {"count": p["wrong_proxy"], "text": f"{p['wrong_proxy']} of {p['presses']} wrong"},
+                       f"{p['not_arrived']} not arrived", "0", p["wrong_proxy"] == 0, str(p["wrong_proxy"]))
+    ctl = results.get("control")
+    if ctl:
+        rows.add_count("  control: no take-up", {"count": ctl["wrong_proxy"], "text": f"{ctl['wrong_proxy']} of {ctl['presses']} wrong"},
+                       f"{ctl['not_arrived']} not arrived", "> 0", ctl["wrong_proxy"] > 0, str(ctl["wrong_proxy"]))
+
+
+def table(results, meta):
+    """The table as text, and its rows as objects."""
+    rows = Rows()
+    _startup(rows, results)
+    _memory(rows, results)
+    _commands(rows, results)
+    _peers(rows, results)
+    load = f", load {meta['load']}" if meta.get("load") else ""
+    lines = [f"Telvorix bench {meta['date']}, {meta['cores']} cores ({meta.get('machine', '')}{load}), {meta['mode']} run"]
+    lines += rows.text()
+    lines.append("medians [p25–p75] of the runs; a ratio is of the medians, [its spread over the runs taken side by "
+                 "side: p25–p75, min–max for memory]; (driver) rows come from the steps below; ready is the later of "
+                 "the main window mapped and the start-up proxy in force")
+    st = results.get("steps")
+    if st:
+        lines.append("")
+        lines.append("start-up steps, median ms since exec (the client's windows built as its entry builds them):")
+        for who, label in (("floor", "floor"), ("floor_persistent", "floor, client's profile kind"),
+                           ("floor_persistent_linked", "floor, that and the client's libraries"), ("client", "client")):
+            steps = st.get(f"{who}_ms_since_exec")
+            if steps:
+                lines.append(f"  {label}: " + ", ".join(f"{n} {v['median']:.0f}" for n, v in steps.items()))
+    return "\n".join(lines), rows.objects
+
+
+def readme_with(table_text, readme_text):
+    """The README with its Performance section's table (the first fenced block after the heading)
+    replaced by `table_text`."""
+    head = readme_text.index("## Performance")
+    start = readme_text.index("```\n", head) + 4
+    end = readme_text.index("```", start)
+    return readme_text[:start] + table_text + "\n" + readme_text[end:]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    top = os.path.dirname(os.path.dirname(here))
+    args = [a for a in sys.argv[1:] if a != "--readme"]
+    path = args[0] if args else os.path.join(top, "build-bench", "bench.json")
+    with open(path) as f:
+        run = json.load(f)
+    text = table(run["results"], run["meta"])[0]
+    if "--readme" in sys.argv:
+        readme = os.path.join(top, "README.md")
+        with open(readme) as f:
+            updated = readme_with(text, f.read())
+        with open(readme, "w") as f:
+            f.write(updated)
+    else:
+        print(text)
+
+
+if __name__ == "__main__":
+    main()
