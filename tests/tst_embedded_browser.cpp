@@ -9,6 +9,7 @@
 #include "platform/browser/downloads.h"
 #include "platform/browser/web_page.h"
 #include "support/mapped_hosts.h"
+#include "support/page_reading.h"
 #include "support/recorded_browser.h"
 #include "support/modal_answerer.h"
 
@@ -42,19 +43,6 @@ namespace {
 const QByteArray html = "text/html";
 
 using Browser = RecordedBrowser;
-
-// The result of a script run in `page`, waited for with a bound.
-QVariant evaluate(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    waitUntil([&] { return done; }, 5000);
-    return result;
-}
 
 template <class Widget>
 QList<Widget *> topLevels(const QString &objectName)
