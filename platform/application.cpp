@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <unistd.h>
 
@@ -21,6 +24,9 @@ void prepareProcess()
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Turkish whatever the user's locale: the engine takes its own (error pages, menus, form
+    // messages) from the default locale when its first profile is made.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     QCoreApplication::setOrganizationName(QStringLiteral("telvorix"));
     QCoreApplication::setApplicationName(QStringLiteral("telvorix"));
 }
@@ -30,6 +36,9 @@ void setUpApplication()
     QApplication::setApplicationVersion(QString::fromLatin1(telvorix::build::version));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/telvorix.png")));
     QApplication::setQuitOnLastWindowClosed(false);
+    auto *qtTurkish = new QTranslator(qApp); // Qt's own dialogs and menus
+    if (qtTurkish->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTurkish);
     title() = QStringLiteral("Telvorix Müşteri Paneli");
 }
 

@@ -5,11 +5,12 @@
 namespace platform {
 
 // Call before the QApplication is built: the browser engine's sandbox cannot run as root, so it is
-// turned off only then; sharing GL contexts is what the engine's views need.
+// turned off only then; sharing GL contexts is what the engine's views need; the locale is Turkish.
 void prepareProcess();
 
-// Call once the QApplication is built: the client's title, version and window icon, and windows
-// that live until the main window closes, whatever dialog or message box is open then.
+// Call once the QApplication is built: the client's title, version and window icon, Qt's Turkish
+// translations, and windows that live until the main window closes, whatever dialog or message box
+// is open then.
 void setUpApplication();
 
 // The application title: the name of the running client and the caption of every message box.

@@ -40,6 +40,7 @@ QWebEngineProfile *webProfile()
         profile->setCachePath(folder(QStandardPaths::GenericCacheLocation));
         profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        profile->setHttpAcceptLanguage(QStringLiteral("tr-TR,tr;q=0.9"));
         QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, &askWhereToSave);
         instance() = profile;
         qAddPostRoutine(releaseProfile);
