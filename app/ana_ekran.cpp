@@ -26,7 +26,7 @@ QToolButton *commandButton(QWidget *parent, const QString &caption, const QStrin
 {
     auto *button = new QToolButton(parent);
     button->setText(caption);
-    button->setIcon(QIcon(icon));
+    button->setIcon(platform::buttonIcon(icon, button->devicePixelRatioF()));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setToolButtonStyle(iconSize == 48 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(false);
@@ -130,7 +130,7 @@ void Tana::buildTopPanel()
     Panel1->setFixedWidth(333);
     row->addWidget(Panel1);
     cxImage1 = new QLabel(Panel1);
-    cxImage1->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
+    cxImage1->setPixmap(platform::fittedPicture(QStringLiteral(":/icons/logo.png"), {204, 71}, devicePixelRatioF()));
     cxImage1->setGeometry(7, 2, 204, 79);
     kucult = commandButton(Panel1, QStringLiteral("Tam Ekran"), QStringLiteral(":/icons/tam_ekran.png"), 32, {218, 4, 110, 36});
     cxButton7 = commandButton(Panel1, QStringLiteral("Hakkında"), QStringLiteral(":/icons/hakkinda.png"), 32, {218, 44, 110, 36});
