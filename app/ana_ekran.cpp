@@ -1,6 +1,7 @@
 #include "app/ana_ekran.h"
 
 #include "about/hakkinda_ekrani.h"
+#include "app/top_panel.h"
 #include "panel/connection_proxy.h"
 #include "panel/panel_commands.h"
 #include "platform/browser/browser.h"
@@ -88,7 +89,7 @@ void Tana::buildTopPanel()
     S = new QWidget(this);
     S->setObjectName(QStringLiteral("S"));
     S->setFixedHeight(90);
-    auto *row = new QHBoxLayout(S);
+    QHBoxLayout *row = makeTopPanelRow(*this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
@@ -127,7 +128,6 @@ void Tana::buildTopPanel()
 
     Panel1 = new QWidget(S);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(333);
     row->addWidget(Panel1);
     cxImage1 = new QLabel(Panel1);
     cxImage1->setPixmap(platform::fittedPicture(QStringLiteral(":/icons/logo.png"), {204, 71}, devicePixelRatioF()));
