@@ -34,7 +34,8 @@ QMap<QString, QByteArray> ClientSession::demoSettings()
             {QStringLiteral("kurumsal.dat"), ""}};
 }
 
-ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles)
+ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, const Screen &screen)
+    : m_desktop(screen.size)
 {
     const QDir dir(m_dir.path());
     for (const char *sub : {"work/bin", "run", "home"})
@@ -70,6 +71,10 @@ ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles)
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QTWEBENGINE_DISABLE_SANDBOX"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("TELVORIX_DEMO_RUN_DIR"), run);
+    for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"})
+        env.remove(QString::fromLatin1(name));
+    if (screen.scale != 1)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(screen.scale));
     QString flags = QStringLiteral("--host-resolver-rules=\"MAP *.telvorix.test 127.0.0.1:%1\"").arg(QString::fromLatin1(webPort));
     if (::geteuid() == 0)
         flags.prepend(QStringLiteral("--no-sandbox "));

@@ -31,6 +31,13 @@ inline constexpr QPoint pbx{40, 36};
 inline constexpr QPoint oto{20, 77}; // the check box at 8, 69, 329 × 17
 } // namespace designed
 
+// The screen a client session runs on: its size in the screen's pixels and the scale the user chose
+// (QT_SCALE_FACTOR).
+struct SessionScreen {
+    QSize size{1280, 1024};
+    double scale = 1;
+};
+
 class ClientSession {
 public:
     struct Request {
@@ -46,7 +53,8 @@ public:
     // The seven settings files and their bytes; the demo's: server 1 chosen, automatic mode.
     static QMap<QString, QByteArray> demoSettings();
 
-    explicit ClientSession(const QMap<QString, QByteArray> &settingsFiles = demoSettings());
+    using Screen = SessionScreen;
+    explicit ClientSession(const QMap<QString, QByteArray> &settingsFiles = demoSettings(), const Screen &screen = {});
     ~ClientSession();
     ClientSession(const ClientSession &) = delete;
     ClientSession &operator=(const ClientSession &) = delete;
