@@ -50,7 +50,7 @@ Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *p
 
     cxImage1 = new QLabel(this);
     cxImage1->setGeometry(10, 3, 230, 80);
-    cxImage1->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")).scaled(cxImage1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    cxImage1->setPixmap(platform::fittedPicture(QStringLiteral(":/icons/logo.png"), cxImage1->size(), devicePixelRatioF()));
     cxImage1->setAlignment(Qt::AlignCenter);
     cxImage1->setAttribute(Qt::WA_TranslucentBackground);
     cxImage1->setCursor(Qt::PointingHandCursor);

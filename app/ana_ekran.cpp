@@ -1,6 +1,7 @@
 #include "app/ana_ekran.h"
 
 #include "about/hakkinda_ekrani.h"
+#include "app/top_panel.h"
 #include "panel/connection_proxy.h"
 #include "panel/panel_commands.h"
 #include "platform/browser/browser.h"
@@ -26,7 +27,7 @@ QToolButton *commandButton(QWidget *parent, const QString &caption, const QStrin
 {
     auto *button = new QToolButton(parent);
     button->setText(caption);
-    button->setIcon(QIcon(icon));
+    button->setIcon(platform::buttonIcon(icon, button->devicePixelRatioF()));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setToolButtonStyle(iconSize == 48 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(false);
@@ -88,7 +89,7 @@ void Tana::buildTopPanel()
     S = new QWidget(this);
     S->setObjectName(QStringLiteral("S"));
     S->setFixedHeight(90);
-    auto *row = new QHBoxLayout(S);
+    QHBoxLayout *row = makeTopPanelRow(*this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
@@ -127,10 +128,9 @@ void Tana::buildTopPanel()
 
     Panel1 = new QWidget(S);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(333);
     row->addWidget(Panel1);
     cxImage1 = new QLabel(Panel1);
-    cxImage1->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
+    cxImage1->setPixmap(platform::fittedPicture(QStringLiteral(":/icons/logo.png"), {204, 71}, devicePixelRatioF()));
     cxImage1->setGeometry(7, 2, 204, 79);
     kucult = commandButton(Panel1, QStringLiteral("Tam Ekran"), QStringLiteral(":/icons/tam_ekran.png"), 32, {218, 4, 110, 36});
     cxButton7 = commandButton(Panel1, QStringLiteral("Hakkında"), QStringLiteral(":/icons/hakkinda.png"), 32, {218, 44, 110, 36});

@@ -38,7 +38,7 @@ public:
     QLabel *cxLabel1;  // the caption over the corporate address box
     QLineEdit *kurumsalbox;  // the corporate server's address, kept in bin\kurumsal.dat
     QToolButton *kurumsalbtn;  // Kurumsal Giriş Yap: the corporate address through the connection server
-    QWidget *Panel1;  // the logo panel at the right end of the command bar
+    QWidget *Panel1 = nullptr;  // the logo panel at the right end of the command bar
     QLabel *cxImage1;  // the logo
     QToolButton *kucult;  // Tam Ekran: the full-screen toggle
     QToolButton *cxButton7;  // Hakkında: the About dialog

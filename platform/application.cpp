@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <unistd.h>
 
@@ -22,6 +25,9 @@ void prepareProcess()
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Turkish whatever the user's locale: the engine takes its own (error pages, menus, form
+    // messages) from the default locale when its first profile is made.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     QCoreApplication::setOrganizationName(QStringLiteral("telvorix"));
     QCoreApplication::setApplicationName(QStringLiteral("telvorix"));
     quietEngineLogging();
@@ -34,6 +40,9 @@ void setUpApplication()
     // The menu entry's name, so that docks match the windows to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("telvorix-musteri-paneli"));
     QApplication::setQuitOnLastWindowClosed(false);
+    auto *qtTurkish = new QTranslator(qApp); // Qt's own dialogs and menus
+    if (qtTurkish->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTurkish);
     title() = QStringLiteral("Telvorix Müşteri Paneli");
 }
 

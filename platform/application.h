@@ -5,12 +5,13 @@
 namespace platform {
 
 // Call before the QApplication is built: the browser engine's sandbox cannot run as root, so it is
-// turned off only then; sharing GL contexts is what the engine's views need; the engine's routine
-// output is kept off the terminal (engine_logging.h).
+// turned off only then; sharing GL contexts is what the engine's views need; the locale is Turkish;
+// the engine's routine output is kept off the terminal (engine_logging.h).
 void prepareProcess();
 
-// Call once the QApplication is built: the client's title, version, window icon and menu entry, and windows
-// that live until the main window closes, whatever dialog or message box is open then.
+// Call once the QApplication is built: the client's title, version, window icon and menu entry, Qt's
+// Turkish translations, and windows that live until the main window closes, whatever dialog or
+// message box is open then.
 void setUpApplication();
 
 // The application title: the name of the running client and the caption of every message box.

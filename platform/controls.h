@@ -1,6 +1,7 @@
 #pragma once
 // The few window-toolkit behaviours the client's windows rely on and Qt Widgets does not have as such.
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -65,5 +66,17 @@ public:
     QString text() const { return currentText(); }
     void setText(const QString &text);
 };
+
+} // namespace platform
+
+namespace platform {
+
+// Pictures for a screen of `ratio` device pixels to a pixel: above 1 drawn from their twice-as-large
+// version (name@2x.png), so they stay sharp. Qt's own choice between the two sizes of an icon
+// enlarges the small one at some scales (1.5).
+// The picture `path` fitted into `size`, its proportions kept.
+QPixmap fittedPicture(const QString &path, const QSize &size, qreal ratio);
+// The picture `path` as a button's icon.
+QIcon buttonIcon(const QString &path, qreal ratio);
 
 } // namespace platform

@@ -35,6 +35,7 @@ void run(QMessageBox &box)
     box.setWindowTitle(applicationTitle());
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton *ok = box.addButton(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK")); // the design's caption, not Qt's translation of it
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     if (seam()) {

@@ -1,5 +1,7 @@
 #include "platform/work_area.h"
 
+#include "platform/frame_extents.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
@@ -7,8 +9,25 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
+
 namespace platform {
 namespace {
+
+// The client bounds, in scaled pixels, whose screen pixels hold the work area less the frame. At a
+// scale where the frame's screen pixels fall between scaled ones, the frame reaches past the work
+// area by less than one scaled pixel rather than leave a column of it uncovered.
+QRect clientCovering(const QRect &workArea, qreal ratio, const QMargins &nativeFrame)
+{
+    const QRect native(qRound(workArea.x() * ratio), qRound(workArea.y() * ratio), qRound(workArea.width() * ratio),
+                       qRound(workArea.height() * ratio));
+    const QRect client = native.marginsRemoved(nativeFrame);
+    const int left = int(std::floor(client.x() / ratio));
+    const int top = int(std::floor(client.y() / ratio));
+    const int right = int(std::ceil((client.x() + client.width()) / ratio));
+    const int bottom = int(std::ceil((client.y() + client.height()) / ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
 
 // A window's bounds in its two layouts. Its minimum and maximum sizes stay equal, so the
 // user can resize it in neither; what changes is the size they are equal to:
@@ -109,7 +128,21 @@ private:
     bool placed() const
     {
         const QScreen *screen = QGuiApplication::primaryScreen();
-        return frameMargins() == m_framePlacedWith && (!screen || m_window.frameGeometry() == screen->availableGeometry());
+        return frameMargins() == m_framePlacedWith && nativeFrame() == m_nativeFramePlacedWith
+               && (!screen || (screen->availableGeometry() == m_placedOn && m_window.geometry() == m_placedClient));
+    }
+
+    QMargins nativeFrame() const
+    {
+        const QWindow *handle = m_window.windowHandle();
+        if (!handle)
+            return {};
+        if (const std::optional<QMargins> extents = nativeFrameExtents(*handle))
+            return *extents;
+        const QMargins scaled = handle->frameMargins();
+        const qreal ratio = handle->devicePixelRatio();
+        return QMargins(qRound(scaled.left() * ratio), qRound(scaled.top() * ratio), qRound(scaled.right() * ratio),
+                        qRound(scaled.bottom() * ratio));
     }
 
     QMargins frameMargins() const
@@ -123,10 +156,13 @@ private:
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (!screen)
             return;
-        const QRect workArea = screen->availableGeometry();
+        m_placedOn = screen->availableGeometry();
         m_framePlacedWith = frameMargins();
-        m_window.setFixedSize(workArea.size().shrunkBy(m_framePlacedWith));
-        m_window.move(workArea.topLeft()); // a window's position is its frame's
+        m_nativeFramePlacedWith = nativeFrame();
+        const qreal ratio = m_window.windowHandle() ? m_window.windowHandle()->devicePixelRatio() : m_window.devicePixelRatioF();
+        m_placedClient = clientCovering(m_placedOn, ratio, m_nativeFramePlacedWith);
+        m_window.setFixedSize(m_placedClient.size());
+        m_window.setGeometry(m_placedClient);
         // Bounds set from code end the toolkit's maximized state; the maximized layout keeps it.
         keepMaximized();
     }
@@ -144,6 +180,9 @@ private:
     bool m_maximized = false; // as the program set it last
     bool m_restoringMaximized = false;
     QMargins m_framePlacedWith;
+    QMargins m_nativeFramePlacedWith;
+    QRect m_placedOn; // the work area
+    QRect m_placedClient;
     QRect m_refusedFrame; // the bounds found in place of the work area when it was placed last
 };
 

@@ -24,7 +24,8 @@ QFont pixelFont(const QFont &base, int pixels, bool bold)
 
 QPushButton *pictureButton(const QString &caption, const QString &icon, const QRect &geometry, QWidget *parent)
 {
-    auto *button = new QPushButton(QIcon(icon), caption, parent);
+    auto *button = new QPushButton(caption, parent);
+    button->setIcon(platform::buttonIcon(icon, button->devicePixelRatioF()));
     button->setIconSize(QSize(48, 48));
     button->setGeometry(geometry);
     QFont font = button->font();

@@ -6,6 +6,7 @@
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
 #include "support/message_box_recorder.h"
+#include "support/page_reading.h"
 #include "support/temp_working_dir.h"
 
 #include <QCheckBox>
@@ -20,8 +21,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <memory>
-#include <optional>
 
 namespace {
 
@@ -45,15 +44,6 @@ struct ConnectionServer {
     }
     qsizetype pageRequests() const { return proxy.requestLines().count(pageRequest); }
 };
-
-// The text a view's page shows now.
-QString shownText(QWebEngineView *view)
-{
-    const auto text = std::make_shared<std::optional<QString>>();
-    view->page()->toPlainText([text](const QString &t) { *text = t; });
-    waitUntil([&] { return text->has_value(); }, 5000);
-    return text->value_or(QString());
-}
 
 bool shows(QWebEngineView *view, const QString &what, int timeoutMs = 15000)
 {

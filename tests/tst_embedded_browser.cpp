@@ -9,6 +9,7 @@
 #include "platform/browser/downloads.h"
 #include "platform/browser/web_page.h"
 #include "support/mapped_hosts.h"
+#include "support/page_reading.h"
 #include "support/recorded_browser.h"
 #include "support/modal_answerer.h"
 
@@ -46,28 +47,6 @@ namespace {
 const QByteArray html = "text/html";
 
 using Browser = RecordedBrowser;
-
-// The result of a script run in `page`, waited for with a bound.
-QVariant evaluate(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    waitUntil([&] { return done; }, 5000);
-    return result;
-}
-
-// The text of `page`, waited for with a bound; an answer that comes after it is dropped.
-QString plainText(QWebEnginePage *page)
-{
-    const auto text = std::make_shared<std::optional<QString>>();
-    page->toPlainText([text](const QString &value) { *text = value; });
-    waitUntil([&] { return text->has_value(); }, 5000);
-    return text->value_or(QString());
-}
 
 template <class Widget>
 QList<Widget *> topLevels(const QString &objectName)
@@ -338,10 +317,10 @@ private slots:
         QVERIFY(renderer > 0);
         QCOMPARE(::kill(pid_t(renderer), signal), 0);
         QVERIFY(waitUntil([&] { return ended.count() >= 1; }, 10000));
-        QVERIFY(waitUntil([&] { return plainText(page).contains(QStringLiteral("Sayfa kapandı")); }, 10000));
+        QVERIFY(waitUntil([&] { return shownText(b.wb.view()).contains(QStringLiteral("Sayfa kapandı")); }, 10000));
 
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/sonra"));
-        QVERIFY(waitUntil([&] { return plainText(page) == QStringLiteral("www"); }, 10000));
+        QVERIFY(waitUntil([&] { return shownText(b.wb.view()) == QStringLiteral("www"); }, 10000));
         QCOMPARE(b.wb.url(), QUrl(QStringLiteral("http://www.telvorix.test/sonra")));
         QVERIFY(b.lastLoadOk());
         const auto requests = www().requests();

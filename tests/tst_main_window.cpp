@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -57,32 +58,7 @@ private slots:
         QCOMPARE(ana.StatusBar1->height(), 19);
         QCOMPARE(ana.StatusBar1->geometry().bottom(), ana.height() - 1);
         QCOMPARE(ana.wb->geometry(), QRect(0, 90, ana.width(), ana.height() - 90 - 19));
-        QCOMPARE(ana.Panel1->width(), 333);
-        QCOMPARE(ana.Panel1->mapTo(&ana, QPoint(0, 0)).x() + 333, ana.width());
         QVERIFY(ana.PANELURL->isHidden());
-
-        const QList<QWidget *> controls{ana.gorus, ana.cxButton1, ana.cxButton2, ana.cxButton3, ana.cxButton5,
-                                        ana.cxLabel1, ana.kurumsalbox, ana.kurumsalbtn, ana.cxImage1,
-                                        ana.kucult, ana.cxButton7};
-        QList<QRect> placed;
-        for (QWidget *w : controls) {
-            const QRect r(w->mapTo(&ana, QPoint(0, 0)), w->size());
-            QVERIFY2(ana.S->geometry().contains(r), qPrintable(w->objectName() + QLatin1Char(' ') + QString::number(r.x())));
-            for (const QRect &other : placed)
-                QVERIFY2(!r.intersects(other), qPrintable(QStringLiteral("overlap at %1,%2").arg(r.x()).arg(r.y())));
-            placed << r;
-            if (auto *button = qobject_cast<QToolButton *>(w)) {
-                QVERIFY(button->isVisible());
-                const QFontMetrics metrics(button->font());
-                const int textWidth = metrics.horizontalAdvance(button->text());
-                const int iconWidth = button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon ? button->iconSize().width() + 4 : 0;
-                const int height = button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon
-                                       ? button->iconSize().height() + metrics.height() + 4
-                                       : std::max(button->iconSize().height(), metrics.height());
-                QVERIFY2(textWidth + iconWidth + 4 <= button->width() && height <= button->height(),
-                         qPrintable(QStringLiteral("%1: %2 wide in %3").arg(button->text()).arg(textWidth + iconWidth).arg(button->width())));
-            }
-        }
         QCOMPARE(ana.gorus->text(), QStringLiteral("GÖRÜŞMELER"));
         QCOMPARE(ana.cxButton1->text(), QStringLiteral("UZAKTAN DESTEK"));
         QCOMPARE(ana.cxButton2->text(), QStringLiteral("AYARLAR"));
@@ -92,7 +68,87 @@ private slots:
         QCOMPARE(ana.kucult->text(), QStringLiteral("Tam Ekran"));
         QCOMPARE(ana.cxButton7->text(), QStringLiteral("Hakkında"));
         QCOMPARE(ana.cxLabel1->text(), QStringLiteral("Kurumsal Sunucunuz Varsa Lütfen Adresinizi Giriniz"));
-        QVERIFY(ana.cxLabel1->sizeHint().width() <= ana.cxLabel1->width());
+    }
+
+    // From the designed width up the top panel is as designed; on a screen from 1024 up every control
+    // is whole, clear of the others and of the logo panel; below that "Tam Ekran" and "Hakkında" still are.
+    void topPanelAtEachWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        // 1022: a 1024 screen less a window manager's borders; 960 and 853: 1920 at scale 2 and 1280 at 1.5.
+        for (const int width : {1920, 1280, 1126, 1125, 1100, 1024, 1022, 960, 853, 800})
+            QTest::addRow("%d", width) << width;
+    }
+    void topPanelAtEachWidth()
+    {
+        QFETCH(int, width);
+        ClientFixture c;
+        Tana &ana = c.ana;
+        ana.setFixedSize(width, 690);
+        // Laid out as a shown window is, without the work area's placement.
+        ana.layout()->activate();
+        ana.S->layout()->activate();
+        QCOMPARE(ana.S->geometry(), QRect(0, 0, width, 90));
+        const auto place = [&ana](const QWidget *w) { return QRect(w->mapTo(&ana, QPoint(0, 0)), w->size()); };
+        const QRect panel1 = place(ana.Panel1);
+        QCOMPARE(panel1.right(), width - 1);
+        QCOMPARE(panel1.height(), 90);
+
+        const QList<QWidget *> commands{ana.gorus, ana.cxButton1, ana.cxButton2, ana.cxButton3, ana.cxButton5,
+                                        ana.cxLabel1, ana.kurumsalbox, ana.kurumsalbtn};
+        const QList<QWidget *> inPanel1{ana.kucult, ana.cxButton7};
+        if (width >= 1126) {
+            const int right = width - 333;
+            const QList<QPair<QWidget *, QRect>> designed{
+                {ana.gorus, {4, 5, 106, 78}},         {ana.cxButton1, {115, 4, 118, 79}},
+                {ana.cxButton2, {240, 4, 72, 79}},    {ana.cxButton3, {319, 4, 87, 79}},
+                {ana.cxButton5, {409, 4, 63, 79}},    {ana.kurumsalbox, {479, 23, 300, 24}},
+                {ana.kurumsalbtn, {616, 51, 163, 32}}, {ana.Panel1, {right, 0, 333, 90}},
+                {ana.cxImage1, {right + 7, 2, 204, 79}}, {ana.kucult, {right + 218, 4, 110, 36}},
+                {ana.cxButton7, {right + 218, 44, 110, 36}}};
+            for (const auto &[w, rect] : designed)
+                QCOMPARE(place(w), rect);
+            QCOMPARE(place(ana.cxLabel1).topLeft(), QPoint(478, 4));
+            QVERIFY(ana.cxImage1->isVisibleTo(&ana));
+        }
+        // Whole: inside the window, not covered by another control or by the logo panel, the caption
+        // within the button.
+        const auto checkWhole = [&](const QList<QWidget *> &controls) {
+            QList<QRect> placed;
+            for (QWidget *w : controls) {
+                const QRect r = place(w);
+                const QString name = w->objectName() + QLatin1Char(' ') + QString::number(r.x());
+                QVERIFY2(QRect(0, 0, width, 90).contains(r) && w->isVisibleTo(&ana), qPrintable(name));
+                QVERIFY2(!commands.contains(w) || r.right() < panel1.left(), qPrintable(name));
+                for (const QRect &other : placed)
+                    QVERIFY2(!r.intersects(other), qPrintable(QStringLiteral("overlap at %1,%2").arg(r.x()).arg(r.y())));
+                placed << r;
+                if (auto *button = qobject_cast<QToolButton *>(w)) {
+                    const QFontMetrics metrics(button->font());
+                    const int textWidth = metrics.horizontalAdvance(button->text());
+                    const int iconWidth = button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon ? button->iconSize().width() + 4 : 0;
+                    const int height = button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon
+                                           ? button->iconSize().height() + metrics.height() + 4
+                                           : std::max(button->iconSize().height(), metrics.height());
+                    QVERIFY2(textWidth + iconWidth + 4 <= button->width() && height <= button->height(),
+                             qPrintable(QStringLiteral("%1: %2 wide in %3").arg(button->text()).arg(textWidth + iconWidth).arg(button->width())));
+                }
+            }
+        };
+        if (width >= 1022) {
+            const bool logoShown = ana.cxImage1->isVisibleTo(&ana);
+            checkWhole(commands + inPanel1 + (logoShown ? QList<QWidget *>{ana.cxImage1} : QList<QWidget *>{}));
+            QVERIFY(ana.cxLabel1->sizeHint().width() <= ana.cxLabel1->width());
+            // The logo gives way first: smaller, its proportions kept, or not there at all.
+            if (logoShown && width < 1126) {
+                const QSize logo = place(ana.cxImage1).size();
+                const QSize picture = ana.cxImage1->pixmap().deviceIndependentSize().toSize();
+                QVERIFY(logo.width() >= picture.width() * 2 / 5);
+                QVERIFY(qAbs(logo.width() * picture.height() - logo.height() * picture.width()) <= picture.width());
+            }
+        } else {
+            checkWhole(inPanel1);
+        }
     }
 
     void countdownShowsThenLowersAndClosesBelowZero()

@@ -45,6 +45,7 @@ QWebEngineProfile *webProfile()
         // A page opens a window only from the user's click, as a browser's popup blocker lets it;
         // a script alone (on a timer, at load) gets none, so a page cannot flood the desktop.
         profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        profile->setHttpAcceptLanguage(QStringLiteral("tr-TR,tr;q=0.9"));
         QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, &askWhereToSave);
         instance() = profile;
         qAddPostRoutine(releaseProfile);

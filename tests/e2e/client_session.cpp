@@ -33,7 +33,9 @@ QMap<QString, QByteArray> ClientSession::demoSettings()
             {QStringLiteral("kurumsal.dat"), ""}};
 }
 
-ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, const QMap<QString, QString> &environment)
+ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, const Screen &screen,
+                             const QMap<QString, QString> &environment)
+    : m_desktop(screen.size)
 {
     const QDir dir(m_dir.path());
     for (const char *sub : {"work/bin", "run", "home"})
@@ -72,6 +74,10 @@ ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, con
     for (const char *name : {"TELVORIX_DEBUG", "QT_LOGGING_RULES"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("TELVORIX_DEMO_RUN_DIR"), run); // inherited by what the client starts: end_tools finds it
+    for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"})
+        env.remove(QString::fromLatin1(name));
+    if (screen.scale != 1)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(screen.scale));
     QString flags = QStringLiteral("--host-resolver-rules=\"MAP *.telvorix.test 127.0.0.1:%1\"").arg(QString::fromLatin1(webPort));
     if (::geteuid() == 0)
         flags.prepend(QStringLiteral("--no-sandbox "));

@@ -31,6 +31,13 @@ inline constexpr QPoint pbx{40, 36};
 inline constexpr QPoint oto{20, 77}; // the check box at 8, 69, 329 × 17
 } // namespace designed
 
+// The screen a client session runs on: its size in the screen's pixels and the scale the user chose
+// (QT_SCALE_FACTOR).
+struct SessionScreen {
+    QSize size{1280, 1024};
+    double scale = 1;
+};
+
 class ClientSession {
 public:
     struct Request {
@@ -46,8 +53,9 @@ public:
     // The seven settings files and their bytes; the demo's: server 1 chosen, automatic mode.
     static QMap<QString, QByteArray> demoSettings();
 
+    using Screen = SessionScreen;
     // `environment` is added to the client's environment, after the session's own variables.
-    explicit ClientSession(const QMap<QString, QByteArray> &settingsFiles = demoSettings(),
+    explicit ClientSession(const QMap<QString, QByteArray> &settingsFiles = demoSettings(), const Screen &screen = {},
                            const QMap<QString, QString> &environment = {});
     ~ClientSession();
     ClientSession(const ClientSession &) = delete;

@@ -13,11 +13,11 @@ int field(const QByteArray &text, const char *name)
 }
 } // namespace
 
-Desktop::Desktop()
+Desktop::Desktop(QSize screen)
 {
     // Xvfb picks a free display itself and writes its number on the standard output.
     m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
                                           QStringLiteral("tcp")});
     QByteArray number;
     const QDeadlineTimer deadline(10000);

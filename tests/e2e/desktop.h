@@ -1,12 +1,13 @@
 #pragma once
-// A desktop of one's own for a test that drives the real executable: an Xvfb display (1280 × 1024) with
-// Debian's openbox as its window manager, so windows get title bars and close boxes, and the tools a
-// person's hands and eyes stand in for: xdotool to find windows, click and type, ImageMagick's import
-// to see the screen. Everything it starts ends with it.
+// A desktop of one's own for a test that drives the real executable: an Xvfb display (1280 × 1024 unless
+// told otherwise) with Debian's openbox as its window manager, so windows get title bars and close
+// boxes, and the tools a person's hands and eyes stand in for: xdotool to find windows, click and
+// type, ImageMagick's import to see the screen. Everything it starts ends with it.
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,7 @@ class Desktop {
 public:
     using WindowId = qulonglong;
 
-    Desktop();
+    explicit Desktop(QSize screen = {1280, 1024});
     ~Desktop();
     Desktop(const Desktop &) = delete;
     Desktop &operator=(const Desktop &) = delete;

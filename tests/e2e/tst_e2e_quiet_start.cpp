@@ -49,7 +49,7 @@ private slots:
         QMap<QString, QString> environment;
         if (!debug.isEmpty())
             environment.insert(QStringLiteral("TELVORIX_DEBUG"), debug);
-        ClientSession session(ClientSession::demoSettings(), environment);
+        ClientSession session(ClientSession::demoSettings(), {}, environment);
         Desktop &desktop = session.desktop();
         QVERIFY2(session.waitForMainWindow(), session.clientErrors().right(2000).constData());
         // The start-up's layout change may give the window a new native window: look it up afresh.
