@@ -450,12 +450,14 @@ private slots:
         QVERIFY(client.waitForStarted(10000));
         const auto endClient = qScopeGuard([&client] { stopProcess(client); });
 
-        // The main window on the XWayland display, with its X class.
+        // The main window on the XWayland display, with its X class. Nothing answers the
+        // configuration host here, so the start-up error box is open and the main window maps only
+        // once it is closed: the window is looked for whether it is mapped yet or not.
         QByteArray window;
         for (const QDeadlineTimer deadline(60000); window.isEmpty() && !deadline.hasExpired() && client.state() == QProcess::Running;
              QThread::msleep(200)) {
-            const ProgramResult found = runProgram(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                               QStringLiteral("--name"), title}, env, {}, 10000);
+            const ProgramResult found = runProgram(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title},
+                                                   env, {}, 10000);
             for (const QByteArray &id : found.out.split('\n'))
                 if (!id.trimmed().isEmpty()) {
                     const ProgramResult info = runProgram(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(id.trimmed())}, env, {}, 10000);
