@@ -16,8 +16,8 @@ MessageBoxSeam &seam()
     return instance;
 }
 
-// A failure text can carry outside input of any length (a port text of megabytes from the
-// configuration host): laid out whole, such a box takes minutes and covers more than the screen.
+// A failure text can carry long outside input (a port text of 64 KiB from the configuration host,
+// a typed address): laid out whole, such a box takes long and covers more than the screen.
 // Beyond this length the box shows the beginning and the end with an ellipsis between.
 constexpr qsizetype longestShownText = 1024;
 
