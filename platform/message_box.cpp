@@ -1,11 +1,17 @@
 #include "platform/message_box.h"
 
 #include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/window_owner.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QTimer>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -29,10 +35,79 @@ QString shownText(const QString &text)
     return text.left(longestShownText - tail - 1) + QChar(0x2026) + text.right(tail);
 }
 
+// The window the box belongs to: the one the user is acting in, else the main window.
+QWidget *ownerOf(const QMessageBox &box)
+{
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner || owner == &box)
+        owner = QApplication::activeWindow();
+    if (!owner || owner == &box)
+        owner = Form::mainWindow();
+    return owner;
+}
+
+// Room beside a title for the window manager's icon and buttons.
+constexpr int titleBarButtons = 100;
+
+// The box is at least as wide as its title in a bold title-bar font, so no window manager cuts it.
+// Only the layout widens; the text stays as it is.
+void fitTitle(QMessageBox &box)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + titleBarButtons;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+// While the box is open it is transient for its owner, stays the client's topmost window and has
+// the keyboard, with or without a window manager: another window of the client coming up over it
+// (the main window is mapped anew while the box of its show handler is open) brings the box back on
+// top. Only the innermost open box acts.
+class KeptOnTop : public QObject {
+public:
+    explicit KeptOnTop(QMessageBox &box) : m_box(box)
+    {
+        if (QWidget *owner = ownerOf(box))
+            nameOwner(m_box, *owner);
+        qApp->installEventFilter(this);
+    }
+    ~KeptOnTop() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType() && !m_pending
+            && QApplication::activeModalWidget() == &m_box && static_cast<QWindow *>(watched)->isExposed()) {
+            const bool own = watched == m_box.windowHandle();
+            if (!own || !m_activated) {
+                m_pending = true;
+                QTimer::singleShot(0, this, [this] { bringToFront(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void bringToFront()
+    {
+        m_pending = false;
+        m_activated = true;
+        m_box.raise();
+        m_box.activateWindow();
+    }
+
+    QMessageBox &m_box;
+    bool m_pending = false;
+    bool m_activated = false;
+};
+
 void run(QMessageBox &box)
 {
     box.setText(shownText(box.text()));
     box.setWindowTitle(applicationTitle());
+    fitTitle(box);
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton *ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
@@ -47,6 +122,7 @@ void run(QMessageBox &box)
         frame.moveCenter(screen->availableGeometry().center());
         box.move(frame.topLeft());
     }
+    const KeptOnTop onTop(box);
     box.exec();
 }
 
