@@ -46,19 +46,13 @@ QWidget *ownerOf(const QMessageBox &box)
     return owner;
 }
 
-// Room beside a title for the window manager's icon and buttons.
-constexpr int titleBarButtons = 100;
-
-// The box is at least as wide as its title in a bold title-bar font, so no window manager cuts it.
-// Only the layout widens; the text stays as it is.
+// The box is at least as wide as its title needs, so no window manager cuts it. Only the layout
+// widens; the text stays as it is.
 void fitTitle(QMessageBox &box)
 {
-    QFont font = box.font();
-    font.setBold(true);
-    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + titleBarButtons;
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+        grid->addItem(new QSpacerItem(widthForTitle(box), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 // While the box is open it is transient for its owner, stays the client's topmost window and has
@@ -147,6 +141,15 @@ void showDefaultErrorBox(const QString &text)
     QMessageBox box(QMessageBox::Critical, QString(), errorBoxText(text), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     run(box);
+}
+
+int widthForTitle(const QWidget &window)
+{
+    // Title bars use a bold font; their icon and buttons take about this much beside the title.
+    constexpr int titleBarButtons = 100;
+    QFont font = window.font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + titleBarButtons;
 }
 
 MessageBoxSeam setMessageBoxSeam(MessageBoxSeam next)

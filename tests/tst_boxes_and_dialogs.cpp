@@ -1,6 +1,8 @@
 // Boxes and dialogs on a real X display, with and without a window manager: each is above the
 // window it belongs to, named transient for the main window (not the toolkit's hidden leader),
-// takes a user's click, and is wide enough for its title. Pressed with xdotool, as a user does.
+// takes a user's click, and is wide enough for its title; a page's own dialogs hold no window and
+// a page can be stopped from opening more. Pressed with xdotool, as a user does.
+#include "platform/browser/browser.h"
 #include "support/client_fixture.h"
 #include "support/loopback_server.h"
 #include "support/mapped_hosts.h"
@@ -10,6 +12,9 @@
 #include "support/x_windows.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineView>
 
 #include <optional>
 
@@ -253,7 +259,156 @@ private slots:
         QVERIFY2(frame.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(frame.width()).arg(needed)));
     }
 
+    // A page calling alert() again 10 ms after each one is closed: while one is open, the close
+    // box and ÇIKIŞ end the client (its loop, as the entry runs it, returns 0).
+    void pageDialogsHoldNoWindow_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("close box") << true;
+        QTest::newRow("ÇIKIŞ") << false;
+    }
+    void pageDialogsHoldNoWindow()
+    {
+        QFETCH(bool, closeBox);
+        m_hosts["www.telvorix.test"].setReply("/", Reply::ok(floodPage("alert('Merhaba')"), "text/html; charset=utf-8"));
+        MessageBoxRecorder boxes; // the start-up's load fails here: its box is answered
+        ClientFixture c;
+        connect(&c.ana, &Tana::closed, qApp, [] { QCoreApplication::exit(0); });
+        bool asked = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (asked || !openPageDialog() || stackPlace(*openPageDialog()) < 0)
+                return;
+            asked = true;
+            if (closeBox)
+                x_windows::askToClose(c.ana.winId());
+            else
+                press(c.ana.cxButton5);
+        });
+        user.start(100);
+        // A client that does not end is ended from code, with another exit code.
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        bound.start(30000);
+        QTimer::singleShot(0, &c.ana, [&] {
+            c.ana.show();
+            c.ana.cxButton3->click(); // BİZE ULAŞIN opens the page
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(asked);
+    }
+
+    // From a page's second dialog on, a check box stops it from opening more: ticked and answered,
+    // the page's further dialogs are answered at once, as cancelled, and none opens.
+    void pageCanBeStoppedFromOpeningDialogs_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("answered"); // what the page's call returned while answered with OK
+        QTest::addColumn<QString>("stopped");  // what it returns once stopped
+        QTest::newRow("alert") << QStringLiteral("alert('Merhaba')") << QStringLiteral("undefined") << QStringLiteral("undefined");
+        QTest::newRow("confirm") << QStringLiteral("confirm('Emin misiniz?')") << QStringLiteral("true") << QStringLiteral("false");
+        QTest::newRow("prompt") << QStringLiteral("prompt('Adınız?', 'Ayşe')") << QStringLiteral("Ayşe") << QStringLiteral("null");
+    }
+    void pageCanBeStoppedFromOpeningDialogs()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, answered);
+        QFETCH(QString, stopped);
+        m_hosts["www.telvorix.test"].setReply("/", Reply::ok(floodPage(call), "text/html; charset=utf-8"));
+        MessageBoxRecorder boxes;
+        ClientFixture c;
+        c.ana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.ana));
+        const auto title = [&] { return c.ana.wb->view()->title(); };
+
+        // The user's steps run from a timer: each page dialog runs its own loop above this one.
+        enum Step { First, Second, Ticked, Stopped, Done } step = First;
+        bool firstOnTop = false, firstWithoutBox = false, afterFirst = false;
+        QStringList stopCaptions;
+        QString last;
+        QEventLoop loop;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            QDialog *open = openPageDialog();
+            const bool shown = open && stackPlace(*open) >= 0;
+            if (step == First && shown) {
+                firstOnTop = above(*open, c.ana);
+                firstWithoutBox = open->findChildren<QCheckBox *>().isEmpty();
+                press(okOf(*open));
+                step = Second;
+            } else if (step == Second && shown && title().startsWith(QStringLiteral("1:"))) {
+                afterFirst = title() == QStringLiteral("1:") + answered;
+                for (const QCheckBox *box : open->findChildren<QCheckBox *>())
+                    stopCaptions << box->text();
+                if (stopCaptions.size() != 1) {
+                    step = Done;
+                    open->reject();
+                    return;
+                }
+                press(open->findChild<QCheckBox *>());
+                step = Ticked;
+            } else if (step == Ticked && shown && open->findChild<QCheckBox *>()->isChecked()) {
+                press(okOf(*open));
+                step = Stopped;
+            } else if (step == Stopped && title().section(QLatin1Char(':'), 0, 0).toInt() >= 50) {
+                last = title();
+                step = Done;
+            }
+            if (step == Done && !openPageDialog())
+                loop.quit();
+        });
+        user.start(100);
+        // Ends a run whose steps do not come about, with the page's dialogs answered from code.
+        QTimer bound;
+        connect(&bound, &QTimer::timeout, this, [&] {
+            step = Done;
+            if (QDialog *open = openPageDialog())
+                open->reject();
+        });
+        bound.start(30000);
+        QTimer::singleShot(0, c.ana.cxButton3, &QToolButton::click); // BİZE ULAŞIN opens the page
+        loop.exec();
+
+        QVERIFY(firstOnTop);
+        QVERIFY(firstWithoutBox);
+        QVERIFY(afterFirst);
+        QCOMPARE(stopCaptions, QStringList{QStringLiteral("Bu sayfanın başka iletişim kutusu açmasını engelle")});
+        // The page ran on through many more calls, none of which opened a dialog.
+        QVERIFY2(!last.isEmpty(), qPrintable(title()));
+        QCOMPARE(last.section(QLatin1Char(':'), 1), stopped);
+        c.ana.hide();
+    }
+
 private:
+    // A page that makes the call again 10 ms after each has returned, and shows in its title how
+    // many calls it made and what the last one returned.
+    static QByteArray floodPage(const QString &call)
+    {
+        return QStringLiteral("<html><body><script>let n = 0; function again() { const r = %1; n++; "
+                              "document.title = n + ':' + r; setTimeout(again, 10); } again();</script></body></html>")
+            .arg(call)
+            .toUtf8();
+    }
+
+    // The page's dialog on the screen, if one is open: a visible dialog that is no box of the client.
+    static QDialog *openPageDialog()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows)
+            if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
+    static QPushButton *okOf(const QDialog &dialog)
+    {
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            if (button->text() == QLatin1String("Tamam") || button->text() == QLatin1String("OK") || button->text() == QLatin1String("&OK"))
+                return button;
+        return nullptr;
+    }
+
     const MappedHosts &m_hosts;
 };
 
