@@ -64,8 +64,8 @@ bool Form::event(QEvent *event)
         } else {
             const auto windows = QApplication::topLevelWidgets();
             for (QWidget *window : windows)
-                if (window != this && window->isVisible() && window->windowHandle()
-                    && !window->windowHandle()->transientParent())
+                if (window != this && window->windowType() == Qt::Dialog && window->isVisible()
+                    && window->windowHandle() && !window->windowHandle()->transientParent())
                     nameOwner(*window, *this);
         }
     }
