@@ -2,12 +2,39 @@
 
 #include "platform/ansi_text.h"
 #include "platform/failure.h"
+#include "platform/window_owner.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace platform {
+namespace {
+Form *&theMainWindow()
+{
+    static Form *instance = nullptr;
+    return instance;
+}
+} // namespace
+
+Form::Form(QWidget *parent) : QWidget(parent)
+{
+    if (!theMainWindow())
+        theMainWindow() = this;
+}
+
+Form::~Form()
+{
+    if (theMainWindow() == this)
+        theMainWindow() = nullptr;
+}
+
+Form *Form::mainWindow()
+{
+    return theMainWindow();
+}
 
 void Form::showNonModal()
 {
@@ -26,8 +53,32 @@ void Form::setFixedWindow(Qt::WindowType type, const QSize &size)
     setFixedSize(size);
 }
 
+bool Form::event(QEvent *event)
+{
+    // A window with a browser gets a new native window when the browser first renders, and with it
+    // a window-system window that names no owner: the owner is named again, for this window if it
+    // is not the main one, else for the windows that lost the main window as their owner.
+    Form *main = mainWindow();
+    if (event->type() == QEvent::WinIdChange && main && windowHandle()) {
+        if (this != main) {
+            nameOwner(*this, *main);
+        } else {
+            const auto windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows)
+                if (window != this && window->windowType() == Qt::Dialog && window->isVisible()
+                    && window->windowHandle() && !window->windowHandle()->transientParent())
+                    nameOwner(*window, *this);
+        }
+    }
+    return QWidget::event(event);
+}
+
 void Form::showEvent(QShowEvent *event)
 {
+    // Set before the window is mapped, when the window manager reads it; without it the toolkit
+    // names its hidden leader window, which the main window can then cover.
+    if (Form *main = mainWindow(); main && main != this && !event->spontaneous())
+        nameOwner(*this, *main);
     QWidget::showEvent(event);
     if (!event->spontaneous())
         guarded([this] { FormShow(); });

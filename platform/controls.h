@@ -16,7 +16,11 @@ namespace platform {
 class Form : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
+    // The first Form built is the application's main window while it lives; the others, and the
+    // boxes, are transient for it, so a window manager keeps them above it.
+    static Form *mainWindow();
     // Non-modal show; a window that is already visible only comes to the front.
     void showNonModal();
 
@@ -26,6 +30,7 @@ protected:
     void setFixedWindow(Qt::WindowType type, const QSize &size);
 
     virtual void FormShow() {}
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };
 

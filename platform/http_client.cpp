@@ -19,9 +19,14 @@ void initialiseLibraryOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// A body beyond the bound is never held: returning short ends the transfer at once.
 size_t appendBody(char *data, size_t size, size_t count, void *body)
 {
-    static_cast<QByteArray *>(body)->append(data, qsizetype(size * count));
+    auto *bytes = static_cast<QByteArray *>(body);
+    const qsizetype length = qsizetype(size * count);
+    if (length > HttpClient::largestBody - bytes->size())
+        return 0;
+    bytes->append(data, length);
     return size * count;
 }
 
@@ -88,14 +93,18 @@ QString HttpClient::get(const QString &address)
     curl_easy_setopt(h.curl, CURLOPT_HTTPGET, 1L);
 
     const CURLcode result = curl_easy_perform(h.curl);
-    if (result != CURLE_OK) {
+    long status = 0;
+    curl_easy_getinfo(h.curl, CURLINFO_RESPONSE_CODE, &status);
+    // Only appendBody refuses to write, and only once a reply has begun.
+    const bool tooLarge = result == CURLE_WRITE_ERROR && status > 0;
+    if (result != CURLE_OK && !tooLarge) {
         const QByteArray text = h.error[0] ? QByteArray(h.error) : QByteArray(curl_easy_strerror(result));
         throw PlatformError(QString::fromUtf8(text.trimmed()));
     }
-    long status = 0;
-    curl_easy_getinfo(h.curl, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)
         throw PlatformError(fromAnsi(h.statusLine));
+    if (tooLarge)
+        throw PlatformError(QStringLiteral("The reply is larger than %1 bytes").arg(largestBody));
     return fromAnsi(h.body);
 }
 

@@ -12,6 +12,9 @@ public:
     // Each request may wait this long for its connection, and this long in all, before it fails.
     static constexpr long connectTimeoutMs = 3000;
     static constexpr long totalTimeoutMs = 5000;
+    // The files it fetches hold one short value each: a longer body ends the request as a failure,
+    // and the transfer stops there.
+    static constexpr qsizetype largestBody = 64 * 1024;
 
     // Throws PlatformError when no client can be made.
     HttpClient();
@@ -21,8 +24,8 @@ public:
 
     // GETs an "http://" address, straight to its host: no proxy, no redirection followed. Returns
     // the body of a 2xx reply byte for byte as the client's 8-bit text. Any other outcome throws
-    // PlatformError: an error reply with its status line ("HTTP/1.1 404 Not Found"), anything else
-    // with the transfer library's own text.
+    // PlatformError: an error reply with its status line ("HTTP/1.1 404 Not Found"), a body longer
+    // than largestBody with a text saying so, anything else with the transfer library's own text.
     QString get(const QString &address);
 
 private:

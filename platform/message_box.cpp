@@ -1,11 +1,17 @@
 #include "platform/message_box.h"
 
 #include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/window_owner.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QTimer>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -16,8 +22,8 @@ MessageBoxSeam &seam()
     return instance;
 }
 
-// A failure text can carry outside input of any length (a port text of megabytes from the
-// configuration host): laid out whole, such a box takes minutes and covers more than the screen.
+// A failure text can carry long outside input (a port text of 64 KiB from the configuration host,
+// a typed address): laid out whole, such a box takes long and covers more than the screen.
 // Beyond this length the box shows the beginning and the end with an ellipsis between.
 constexpr qsizetype longestShownText = 1024;
 
@@ -29,10 +35,73 @@ QString shownText(const QString &text)
     return text.left(longestShownText - tail - 1) + QChar(0x2026) + text.right(tail);
 }
 
+// The window the box belongs to: the one the user is acting in, else the main window.
+QWidget *ownerOf(const QMessageBox &box)
+{
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner || owner == &box)
+        owner = QApplication::activeWindow();
+    if (!owner || owner == &box)
+        owner = Form::mainWindow();
+    return owner;
+}
+
+// The box is at least as wide as its title needs, so no window manager cuts it. Only the layout
+// widens; the text stays as it is.
+void fitTitle(QMessageBox &box)
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// While the box is open it is transient for its owner, stays the client's topmost window and has
+// the keyboard, with or without a window manager: another window of the client coming up over it
+// (the main window is mapped anew while the box of its show handler is open) brings the box back on
+// top. Only the innermost open box acts.
+class KeptOnTop : public QObject {
+public:
+    explicit KeptOnTop(QMessageBox &box) : m_box(box)
+    {
+        if (QWidget *owner = ownerOf(box))
+            nameOwner(m_box, *owner);
+        qApp->installEventFilter(this);
+    }
+    ~KeptOnTop() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType() && !m_pending
+            && QApplication::activeModalWidget() == &m_box && static_cast<QWindow *>(watched)->isExposed()) {
+            const bool own = watched == m_box.windowHandle();
+            if (!own || !m_activated) {
+                m_pending = true;
+                QTimer::singleShot(0, this, [this] { bringToFront(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void bringToFront()
+    {
+        m_pending = false;
+        m_activated = true;
+        m_box.raise();
+        m_box.activateWindow();
+    }
+
+    QMessageBox &m_box;
+    bool m_pending = false;
+    bool m_activated = false;
+};
+
 void run(QMessageBox &box)
 {
     box.setText(shownText(box.text()));
     box.setWindowTitle(applicationTitle());
+    fitTitle(box);
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton *ok = box.addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK")); // the design's caption, not Qt's translation of it
@@ -48,6 +117,7 @@ void run(QMessageBox &box)
         frame.moveCenter(screen->availableGeometry().center());
         box.move(frame.topLeft());
     }
+    const KeptOnTop onTop(box);
     box.exec();
 }
 
@@ -72,6 +142,15 @@ void showDefaultErrorBox(const QString &text)
     QMessageBox box(QMessageBox::Critical, QString(), errorBoxText(text), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     run(box);
+}
+
+int widthForTitle(const QWidget &window)
+{
+    // Title bars use a bold font; their icon and buttons take about this much beside the title.
+    constexpr int titleBarButtons = 100;
+    QFont font = window.font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + titleBarButtons;
 }
 
 MessageBoxSeam setMessageBoxSeam(MessageBoxSeam next)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QMessageBox;
+class QWidget;
 
 namespace platform {
 
@@ -13,6 +14,9 @@ void showMessage(const QString &text);
 
 // "<title>", a stop icon, one OK, the text with "." appended when its last character sorts after ".".
 void showDefaultErrorBox(const QString &text);
+
+// The width a window needs for its title beside a window manager's icon and buttons.
+int widthForTitle(const QWidget &window);
 
 // Tests answer message boxes through this seam: when set, it receives the fully built box in place of
 // running it. Returns the seam that was set before.

@@ -81,6 +81,8 @@ Tayar::Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, Q
     autoserver->setTextFormat(Qt::PlainText);
     // Values start clear of their captions, whose bold fonts here are wider than designed.
     autoserver->setGeometry(qMax(83, Label2->x() + Label2->sizeHint().width() + 4), 96, 132, 14);
+    // A retrieved value keeps its line breaks: one line high, the label shows its first line whole.
+    autoserver->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3 = new QLabel(QStringLiteral("Port :"), this);
     Label3->setFont(pixelFont(base, 13, true));
     Label3->move(225, 94);
@@ -90,6 +92,7 @@ Tayar::Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, Q
     autouser = new QLabel(QStringLiteral("---------"), this);
     autouser->setTextFormat(Qt::PlainText);
     autouser->setGeometry(342, 88, 75, 14);
+    autouser->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     autopass = new platform::MaskedLabel(QStringLiteral("000000000000"), this);
     autopass->setGeometry(343, 104, 72, 14);
 

@@ -232,8 +232,8 @@ private slots:
         const QByteArray nuls("127.0.0.3\0\0junk\0", 17);
         const QByteArray high("\xDE\xFE\xDD\xFD\xD0\xF0\x80\x9F\xFF", 9);
         const QList<std::tuple<const char *, QByteArray, QByteArray, QString>> rows{
-            {"10 MiB address", serverPath, QByteArray(10 << 20, 'a'), QString()},
-            {"10 MiB user", userPath, QByteArray(10 << 20, 'u'), QString()},
+            {"address of the largest body taken", serverPath, QByteArray(platform::HttpClient::largestBody, 'a'), QString()},
+            {"user of the largest body taken", userPath, QByteArray(platform::HttpClient::largestBody, 'u'), QString()},
             {"NUL bytes in the address", serverPath, nuls, QString()},
             {"NUL bytes in the password", passPath, nuls, QString()},
             {"bytes above 127 in the user", userPath, high, QString()},
@@ -278,18 +278,61 @@ private slots:
         if (!failure.isEmpty())
             QCOMPARE(rig.client.ana.wb->ProxySettings.Port, entry == Entry::StartUp ? 9 : 3128);
         QCOMPARE(snapshot(rig.dir.path()), before);
-        // The dialog lays a 10 MiB label out when it is first painted (about 1.3 s here): slow, not stuck.
-        QVERIFY2(answer >= 0 && answer < (body.size() > 1000000 ? 15000 : 2000), qPrintable(QString::number(answer)));
+        QVERIFY2(answer >= 0 && answer < 2000, qPrintable(QString::number(answer)));
         ayar.hide();
     }
 
-    // A port of 10 MiB digits fails at the conversion like any other port that is no number; its
-    // box shows the text's beginning and end only, since a box of the whole text takes minutes to
-    // lay out (measured: 5.5 s for 1 MB).
-    void hugePortBodyGivesABoxOfReadableSize()
+    // A body beyond the bound ends its request like any failing one: one box saying so, the label
+    // of that value with its old text, no later request, nothing after the retrieval, no file touched.
+    void tooLargeBody_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<QByteArray>("path");
+        for (const QByteArray &path : {serverPath, prportPath, userPath, passPath}) {
+            QTest::addRow("start-up, %s", path.constData()) << Entry::StartUp << path;
+            QTest::addRow("AYARLAR, %s", path.constData()) << Entry::Ayarlar << path;
+        }
+    }
+    void tooLargeBody()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(QByteArray, path);
+        Rig rig;
+        const auto before = snapshot(rig.dir.path());
+        Tayar &ayar = rig.client.ayar;
+        rig.run(entry, path, Reply::ok(QByteArray(16 << 20, '1')));
+
+        QCOMPARE(rig.texts(), QStringList{QStringLiteral("The reply is larger than 65536 bytes.")});
+        // Each label in request order: its text before any retrieval, and the value served.
+        const QList<std::tuple<QByteArray, QString, QString, QString>> labels{
+            {serverPath, ayar.autoserver->text(), QStringLiteral("0.0.0.0"), QStringLiteral("127.0.0.3")},
+            {prportPath, ayar.autoprport->text(), QStringLiteral("0000"), QStringLiteral("3128")},
+            {userPath, ayar.autouser->text(), QStringLiteral("---------"), QStringLiteral("kullan\u0131")},
+            {passPath, ayar.autopass->value(), QString(), QStringLiteral("gizli12")},
+        };
+        qsizetype failing = 0;
+        while (std::get<0>(labels[failing]) != path)
+            ++failing;
+        QCOMPARE(rig.config.requests().size(), size_t(failing + 1));
+        // Those before the failing request hold what was served; the others their old texts, which
+        // for AYARLAR are those of the first load.
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            const auto &[labelPath, shown, initial, served] = labels[i];
+            QCOMPARE(shown, i < failing || entry == Entry::Ayarlar ? served : initial);
+        }
+        QVERIFY(!ayar.isVisible());
+        if (entry == Entry::StartUp)
+            QVERIFY(rig.client.ana.PANELURL->text().isEmpty());
+        QCOMPARE(snapshot(rig.dir.path()), before);
+    }
+
+    // A port of the largest body taken fails at the conversion like any other port that is no
+    // number; its box shows the text's beginning and end only, since a box of the whole text takes
+    // long to lay out (measured: 5.5 s for 1 MB).
+    void longPortBodyGivesABoxOfReadableSize()
     {
         Rig rig;
-        const qint64 held = rig.run(Entry::StartUp, prportPath, Reply::ok(QByteArray(10 << 20, '9')));
+        const qint64 held = rig.run(Entry::StartUp, prportPath, Reply::ok(QByteArray(platform::HttpClient::largestBody, '9')));
         qInfo("held the thread %lld ms", held);
         QCOMPARE(rig.boxes.boxes().size(), size_t(1));
         const QString text = rig.boxes.boxes().front().text;
@@ -297,7 +340,7 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("'9999")));
         QVERIFY(text.contains(QChar(0x2026)));
         QVERIFY(text.endsWith(QStringLiteral("9999' is not a valid integer value.")));
-        QCOMPARE(rig.client.ayar.autoprport->text().size(), qsizetype(10 << 20));
+        QCOMPARE(rig.client.ayar.autoprport->text().size(), platform::HttpClient::largestBody);
         QCOMPARE(rig.client.ana.wb->ProxySettings.Port, 9); // nothing applied
     }
 };

@@ -5,6 +5,7 @@
 #include "support/message_box_recorder.h"
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
+#include "support/window_manager.h"
 #include "support/x_windows.h"
 
 #include <QDeadlineTimer>
@@ -20,8 +21,6 @@
 
 #include <optional>
 
-#include <csignal>
-#include <sys/prctl.h>
 
 using x_windows::FakeWindow;
 
@@ -36,48 +35,6 @@ bool maximized(const QWidget &w)
 {
     return w.windowState() & Qt::WindowMaximized;
 }
-
-// Debian's openbox on the test's display for as long as the object lives.
-class WindowManager {
-public:
-    WindowManager()
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        // Should this process die before it stops the window manager, the window manager goes too and
-        // leaves the display bare for the tests that follow.
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        m_process.waitForStarted(5000);
-    }
-    ~WindowManager()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    // Windows mapped while the window manager starts up may stay unmanaged: wait until a probe
-    // window mapped after its start-up gets a frame.
-    bool managesNewWindows()
-    {
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            if (x_windows::windowManagerRunning()) {
-                const FakeWindow probe("telvorix-probe");
-                if (QTest::qWaitFor([&] { return x_windows::isFramed(probe.id()); }, 300))
-                    return true;
-            } else {
-                QTest::qWait(50);
-            }
-        }
-        return false;
-    }
-
-private:
-    QProcess m_process;
-};
 
 // The four files of the automatic retrieval, served on the configuration host the client was built
 // with.

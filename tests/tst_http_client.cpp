@@ -105,6 +105,24 @@ private slots:
         cut.kind = Reply::CutMidBody;
         QTest::newRow("cut mid body") << cut << QString()
                                       << QStringLiteral("^transfer closed with 5 bytes remaining to read$");
+
+        // The bound on a body: a reply of the bound is taken whole; beyond it the request fails, an
+        // error reply still with its status line.
+        const qsizetype bound = platform::HttpClient::largestBody;
+        const QByteArray atBound(bound, '7');
+        QTest::newRow("body of the bound") << Reply::ok(atBound) << QString::fromLatin1(atBound) << QString();
+        const QString tooLarge = QStringLiteral("^The reply is larger than 65536 bytes$");
+        QTest::newRow("body a byte beyond") << Reply::ok(atBound + '7') << QString() << tooLarge;
+        QTest::newRow("body of 8 MiB") << Reply::ok(QByteArray(8 << 20, 'a')) << QString() << tooLarge;
+        Reply largeError = Reply::error(404, "Not Found");
+        largeError.body = QByteArray(1 << 20, 'e');
+        QTest::newRow("error reply with a large body") << largeError << QString()
+                                                       << QStringLiteral("^HTTP/1\\.1 404 Not Found$");
+        // 64 MiB announced, 32 MiB sent, then the connection closes: a client that stops at the
+        // bound never reaches the cut.
+        Reply largeCut = Reply::ok(QByteArray(64 << 20, 'c'));
+        largeCut.kind = Reply::CutMidBody;
+        QTest::newRow("transfer stops at the bound") << largeCut << QString() << tooLarge;
     }
     void outcomeOfOneGet()
     {

@@ -245,6 +245,41 @@ private slots:
         a.hide();
     }
 
+    // The fixed-height labels of the retrieved address and user show a body ending in a line break
+    // as they show the value alone: its first line from the top, whole.
+    void retrievedValuesShowFromTheTop_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("ending");
+        for (const char *label : {"autoserver", "autouser"})
+            for (const auto &[name, ending] : {std::pair{"CR LF", "\r\n"}, {"LF", "\n"}, {"two CR LF", "\r\n\r\n"}})
+                QTest::addRow("%s, %s", label, name) << QString::fromLatin1(label) << QString::fromLatin1(ending);
+    }
+    void retrievedValuesShowFromTheTop()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, ending);
+        Dialog d;
+        QLabel *shown = label == QLatin1String("autoserver") ? d.ayar.autoserver : d.ayar.autouser;
+        d.ayar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d.ayar));
+        const QString value = QStringLiteral("10.0.0.1");
+        shown->setText(value);
+        const QImage alone = shown->grab().toImage();
+        shown->setText(value + ending);
+        const QImage withEnding = shown->grab().toImage();
+        QCOMPARE(shown->height(), 14);
+        // Something is drawn: the comparison below is of text, not of two empty labels.
+        const QRgb background = alone.pixel(alone.width() - 1, alone.height() - 1);
+        bool inked = false;
+        for (int y = 0; y < alone.height() && !inked; ++y)
+            for (int x = 0; x < alone.width() && !inked; ++x)
+                inked = alone.pixel(x, y) != background;
+        QVERIFY(inked);
+        QCOMPARE(withEnding, alone);
+        d.ayar.hide();
+    }
+
     void retrievedPasswordIsShownMasked()
     {
         Dialog d;

@@ -192,6 +192,26 @@ bool isFramed(WindowId window)
     return parent != root;
 }
 
+WindowId transientFor(WindowId window)
+{
+    const ErrorsIgnored errors;
+    Window owner = 0;
+    return XGetTransientForHint(display(), window, &owner) ? owner : 0;
+}
+
+void askToClose(WindowId window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(atom("WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display(), window, False, NoEventMask, &event);
+    XSync(display(), False);
+}
+
 QStringList atomNames(WindowId window, const char *property)
 {
     const ErrorsIgnored errors;

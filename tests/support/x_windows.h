@@ -44,6 +44,12 @@ bool windowManagerRunning();
 // A window manager has put the window into a frame of its own.
 bool isFramed(WindowId window);
 
+// The window a window manager keeps this one above (WM_TRANSIENT_FOR); 0 when none is named.
+WindowId transientFor(WindowId window);
+
+// Asks the window to close as a window manager's close box does (WM_DELETE_WINDOW).
+void askToClose(WindowId window);
+
 // The names of the atoms in a window's ATOM-list property (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS).
 QStringList atomNames(WindowId window, const char *property);
 
