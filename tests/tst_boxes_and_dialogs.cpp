@@ -49,6 +49,15 @@ int stackPlace(const QWidget &window)
     return -1;
 }
 
+// The client's window that is viewable and above all its other viewable windows.
+x_windows::WindowId topmostViewable()
+{
+    for (const auto &window : x_windows::clientWindows("telvorix"))
+        if (window.viewable)
+            return window.id;
+    return 0;
+}
+
 bool above(const QWidget &upper, const QWidget &lower)
 {
     const int u = stackPlace(upper), l = stackPlace(lower);
@@ -118,8 +127,9 @@ private slots:
         QTest::newRow("openbox") << Desk::Openbox;
     }
 
-    // The configuration host answers 500 at start-up: the error box is above the main window,
-    // which is mapped meanwhile, and takes the click on its OK; then the main window answers at once.
+    // The configuration host answers 500 at start-up: the error box is the client's topmost window
+    // (the main window maps once its show handler has returned, or under the box if the toolkit maps
+    // it sooner) and takes the click on its OK; then the main window is shown and answers at once.
     void startUpBoxIsOnTopAndAnswered_data() { desks_data(); }
     void startUpBoxIsOnTopAndAnswered()
     {
@@ -142,9 +152,9 @@ private slots:
         QTimer user;
         connect(&user, &QTimer::timeout, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || clicked || stackPlace(*box) < 0 || stackPlace(c.ana) < 0)
+            if (!box || clicked || stackPlace(*box) < 0)
                 return;
-            boxOnTop = above(*box, c.ana);
+            boxOnTop = topmostViewable() == box->winId();
             owner = x_windows::transientFor(box->winId());
             text = box->text();
             press(box->buttons().value(0));
