@@ -339,7 +339,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&ana));
         QVERIFY(!boxes.boxes().empty());
         QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
-        QVERIFY(maximized(ana));
+        // Soon after the first showing the toolkit may read the window manager's state back (openbox
+        // does not maximize a window of fixed size itself), so the state reads "normal" for a moment,
+        // about 100 ms here, until the work-area placement sets it again. The bounds never move.
+        QTRY_VERIFY_WITH_TIMEOUT(maximized(ana), 5000);
 
         QTest::mouseClick(ana.kucult, Qt::LeftButton);
         QVERIFY(!maximized(ana));
