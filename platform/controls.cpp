@@ -4,11 +4,8 @@
 #include "platform/failure.h"
 #include "platform/window_owner.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QShowEvent>
-#include <QWindow>
 
 namespace platform {
 namespace {
@@ -51,26 +48,6 @@ void Form::setFixedWindow(Qt::WindowType type, const QSize &size)
     setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(size);
-}
-
-bool Form::event(QEvent *event)
-{
-    // A window with a browser gets a new native window when the browser first renders, and with it
-    // a window-system window that names no owner: the owner is named again, for this window if it
-    // is not the main one, else for the windows that lost the main window as their owner.
-    Form *main = mainWindow();
-    if (event->type() == QEvent::WinIdChange && main && windowHandle()) {
-        if (this != main) {
-            nameOwner(*this, *main);
-        } else {
-            const auto windows = QApplication::topLevelWidgets();
-            for (QWidget *window : windows)
-                if (window != this && window->windowType() == Qt::Dialog && window->isVisible()
-                    && window->windowHandle() && !window->windowHandle()->transientParent())
-                    nameOwner(*window, *this);
-        }
-    }
-    return QWidget::event(event);
 }
 
 void Form::showEvent(QShowEvent *event)

@@ -30,7 +30,6 @@ protected:
     void setFixedWindow(Qt::WindowType type, const QSize &size);
 
     virtual void FormShow() {}
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };
 

@@ -56,9 +56,9 @@ void fitTitle(QMessageBox &box)
 }
 
 // While the box is open it is transient for its owner, stays the client's topmost window and has
-// the keyboard, with or without a window manager: another window of the client coming up over it
-// (the main window is mapped anew while the box of its show handler is open) brings the box back on
-// top. Only the innermost open box acts.
+// the keyboard, with or without a window manager (without one, nothing else activates it): another
+// window of the client coming up over it brings the box back on top. Only the innermost open box
+// acts.
 class KeptOnTop : public QObject {
 public:
     explicit KeptOnTop(QMessageBox &box) : m_box(box)

@@ -4,10 +4,9 @@ class QWidget;
 
 namespace platform {
 
-// Names `owner`'s window as the one `window` is transient for. On X the name is written at once,
-// also for a window already on the screen: the toolkit writes it only when it maps a window, and
-// keeps it when the owner's native window is made anew (the main window's is, when its browser
-// first renders).
+// Names `owner`'s window as the one `window` is transient for. Call it before `window` is shown:
+// the toolkit writes the name for the window manager when it maps the window, and without it names
+// its hidden leader window, which the main window can then cover.
 void nameOwner(QWidget &window, QWidget &owner);
 
 } // namespace platform
