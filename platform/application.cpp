@@ -1,6 +1,8 @@
 #include "platform/application.h"
 
 #include "build_config.h"
+#include "platform/drawing.h"
+#include "platform/engine_flags.h"
 #include "platform/engine_logging.h"
 
 #include <QApplication>
@@ -24,7 +26,8 @@ void prepareProcess()
 {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    chooseDrawing();
+    keepEngineProcessesFew();
     // Turkish whatever the user's locale: the engine takes its own (error pages, menus, form
     // messages) from the default locale when its first profile is made.
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));

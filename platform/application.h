@@ -5,7 +5,7 @@
 namespace platform {
 
 // Call before the QApplication is built: the browser engine's sandbox cannot run as root, so it is
-// turned off only then; sharing GL contexts is what the engine's views need; the locale is Turkish;
+// turned off only then; the drawing is chosen for the display (drawing.h); the locale is Turkish;
 // the engine's routine output is kept off the terminal (engine_logging.h).
 void prepareProcess();
 

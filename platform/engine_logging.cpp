@@ -1,10 +1,30 @@
 #include "platform/engine_logging.h"
 
+#include "platform/engine_flags.h"
+
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QtGlobal>
 
 namespace platform {
+namespace {
+QtMessageHandler shownBefore = nullptr;
+
+// What the toolkit and the engine say at every start when they draw in software (drawing.h), where
+// no GL is looked for on purpose: routine, not a fault.
+bool isRoutine(const QString &message)
+{
+    return message == QLatin1String("QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled")
+        || message == QLatin1String("No suitable graphics backend found");
+}
+
+void showUnlessRoutine(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && isRoutine(message))
+        return;
+    shownBefore(type, context, message);
+}
+} // namespace
 
 void quietEngineLogging()
 {
@@ -14,14 +34,10 @@ void quietEngineLogging()
     // qt.webenginecontext prints the "Init Parameters" block as info; "js" carries console messages.
     // QT_LOGGING_RULES is applied after these rules, so a user's own rules take precedence.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\njs=false"));
-    // The engine reads its Chromium flags from this variable when it is set (and then ignores those
-    // after --webEngineArgs), so the level joins whatever flags are already there.
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--log-level"))
-        return;
-    if (!flags.isEmpty())
-        flags += ' ';
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--log-level=3"); // FATAL only
+    // In front of whatever shows messages now (Qt's own, or a test's).
+    if (const QtMessageHandler current = qInstallMessageHandler(&showUnlessRoutine); current != &showUnlessRoutine)
+        shownBefore = current;
+    addEngineFlag("--log-level=3"); // FATAL only
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/browser/browser.h"
 
+#include "platform/drawing.h"
 #include "platform/failure.h"
 #include "platform/browser/proxy_take_up.h"
 #include "platform/browser/proxy_text.h"
@@ -47,9 +48,11 @@ PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     // A tab stop from the start, as the embedded control was.
     setFocusPolicy(Qt::StrongFocus);
-    // The engine's view draws through the toolkit's GPU path. A hidden widget of that kind has the
-    // window composed that way from its creation, so the view's arrival does not make it anew.
-    (new QQuickWidget(this))->hide();
+    // Through OpenGL the engine's view draws on the toolkit's GPU path. A hidden widget of that kind
+    // has the window composed that way from its creation, so the view's arrival does not make it
+    // anew. Drawn in software, the window is the same either way.
+    if (platform::chosenDrawing() == platform::Drawing::OpenGL)
+        (new QQuickWidget(this))->hide();
 }
 
 void PlainBrowser::navigate(const QString &address)

@@ -7,11 +7,14 @@
 //         [--persistent]            in a profile of the client's kind: named, cookies and site data
 //                                   kept on disk, a disk cache (XDG data and cache folders)
 //         [--size WxH]              in a window of that size (the client's as it is shown)
+//         [--opengl]                drawing through OpenGL whatever the display (the engine's
+//                                   default), not as the client chooses for it
 //   floor --steps                   as the first, and prints "step NAME T" (CLOCK_MONOTONIC, ns) on
 //                                   the way, at the steps the client's entry has too, and at the
 //                                   window's first expose
 //
 // Each line goes out unbuffered, so a reader on the other end of a pipe can timestamp it.
+#include "platform/drawing.h"
 #include "tools/driver.h"
 
 #include <QApplication>
@@ -40,10 +43,17 @@ int main(int argc, char **argv)
 {
     timed = argc > 1 && std::strcmp(argv[1], "--steps") == 0;
     step("main");
-    // What the engine needs of any program, the client included: no sandbox as root, shared GL.
+    // What the engine needs of any program, the client included: no sandbox as root, and the
+    // drawing the client chooses for the display, or the engine's default (shared GL).
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    bool openGL = false;
+    for (int i = 1; i < argc; ++i)
+        openGL = openGL || std::strcmp(argv[i], "--opengl") == 0;
+    if (openGL)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    else
+        platform::chooseDrawing();
     QApplication application(argc, argv);
     step("application");
 

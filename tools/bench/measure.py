@@ -1,6 +1,7 @@
 """Readings the bench takes of processes, and the statistics it prints."""
 
 import os
+import re
 import statistics
 from array import array
 
@@ -76,6 +77,17 @@ def outside_mappers(root, library="libQt6WebEngineCore"):
         except OSError:
             continue
     return count
+
+
+def drawing(pid):
+    """How a program draws, seen from the libraries it has loaded: "OpenGL" when a GL driver is in
+    (Mesa's, llvmpipe included, or NVIDIA's), "software" when none is; None when it has ended."""
+    try:
+        with open(f"/proc/{pid}/maps") as f:
+            maps = f.read()
+    except OSError:
+        return None
+    return "OpenGL" if re.search(r"/dri/[^/\s]*_dri\.so|libGLX_nvidia", maps) else "software"
 
 
 def summary(values):

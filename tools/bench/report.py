@@ -101,6 +101,12 @@ def _memory(rows, results):
         rows.add("  pages counted once", m["client_unique_mib"], "floor", m["floor_unique_mib"], unit="MiB",
                  r=m["unique_ratio"], spread="min–max",
                  note=f"(PSS alone; {o['median']:.0f} other engine processes ran)" if o else "")
+    if m.get("floor_opengl_pss_mib"):
+        d = m.get("drawing", {})
+        rows.add("  floor drawing through OpenGL", m["client_pss_mib"], "floor (OpenGL)", m["floor_opengl_pss_mib"],
+                 unit="MiB", r=m.get("opengl_ratio"), spread="min–max",
+                 note=f"(the engine's default; client and floor drew {'/'.join(d.get('client', [])) or '?'}"
+                      f" on this display)")
     mp = m.get("main_process_pss_mib")
     if mp:
         rows.cells.append(("  main process PSS, anon", f"{mp['client']['anon']:.0f} MiB", f"floor {mp['floor']['anon']:.0f} MiB",
@@ -137,7 +143,8 @@ def _peers(rows, results):
             margin = f"ahead by {1 - r['of_medians']:.0%}" if r and r["of_medians"] < 1 else "behind"
             floor_text = f"; {label} {to_floor['of_medians']:.2f}x the floor" if to_floor else ""
             rows.add(f"{'6' if k == 0 else ' '} {label}: {what}{what_client}", client, label, summary(theirs), unit=unit,
-                     r=r, goal="< 1", met=r is not None and r["of_medians"] < 1, note=f"({margin}{floor_text})",
+                     r=r, goal="< 1", met=None if client is None else r is not None and r["of_medians"] < 1,
+                     note=f"({margin if client else 'not measured in this run'}{floor_text})",
                      spread="min–max" if unit == "MiB" else "p25–p75")
 
 
