@@ -12,8 +12,9 @@ QtMessageHandler shownBefore = nullptr;
 
 // What the toolkit and the engine say at every start when they draw in software (drawing.h), where
 // no GL is looked for on purpose: routine, not a fault.
-bool isRoutine(const QString &message)
+bool isRoutine(QStringView message)
 {
+    message = message.trimmed();
     return message == QLatin1String("QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled")
         || message == QLatin1String("No suitable graphics backend found");
 }

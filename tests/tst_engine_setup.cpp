@@ -175,7 +175,7 @@ private slots:
         ScopedEnv env(platform::debugVariable, QByteArray());
         platform::quietEngineLogging();
         qWarning("QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled");
-        qWarning("No suitable graphics backend found");
+        qWarning("No suitable graphics backend found\n");
         qWarning("No suitable graphics backend found for the page");
         qInstallMessageHandler(testsOwn);
         QCOMPARE(captured, QStringList{QStringLiteral("No suitable graphics backend found for the page")});

@@ -8,15 +8,19 @@
 
 namespace {
 // The engine's own lines, each as it starts: its start-up report, Chromium's log lines
-// ("[pid:tid:MMDD/hhmmss.micros:LEVEL:file.cc(line)] …") and the pages' console messages.
+// ("[pid:tid:MMDD/hhmmss.micros:LEVEL:file.cc(line)] …"), the pages' console messages, and what the
+// toolkit and the engine say when they draw in software (only on a display without direct
+// rendering, so not looked for in debug).
 struct EngineOutput {
     const char *what;
     QRegularExpression line;
+    bool onEveryDisplay = true;
 };
 const EngineOutput engineLines[] = {
     {"the start-up report", QRegularExpression(QStringLiteral("^(qt\\.webenginecontext:|Init Parameters:)"))},
     {"a Chromium log line", QRegularExpression(QStringLiteral("^\\[\\d+:\\d+:\\d{4}/\\d{6}\\.\\d+:[A-Z0-9]+:"))},
     {"a console message", QRegularExpression(QStringLiteral("^js: "))},
+    {"no GL looked for", QRegularExpression(QStringLiteral("^(QXcbIntegration: Cannot create platform OpenGL context|No suitable graphics backend found)")), false},
 };
 
 QStringList matching(const QByteArray &errors, const QRegularExpression &line)
@@ -76,7 +80,7 @@ private slots:
         QStringList wrong;
         for (const EngineOutput &output : engineLines) {
             const QStringList found = matching(errors, output.line);
-            if (printed && found.isEmpty())
+            if (printed && found.isEmpty() && output.onEveryDisplay)
                 wrong << QStringLiteral("no %1").arg(QLatin1String(output.what));
             if (!printed && !found.isEmpty())
                 wrong << QStringLiteral("%1 printed: %2").arg(QLatin1String(output.what), found.join(QStringLiteral(" | ")));
