@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWebEngineView>
@@ -55,10 +56,16 @@ QStringList childCommandLines()
     return lines;
 }
 
-QString loadedLibraries()
+// This process's threads by name: a GL driver that draws on the processor runs threads of its own.
+QStringList threadNames()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) ? QString::fromLatin1(maps.readAll()) : QString();
+    QStringList names;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromLatin1(comm.readAll().trimmed());
+    }
+    return names;
 }
 
 QStringList captured;
@@ -103,7 +110,7 @@ private slots:
     }
 
     // The process was prepared as the client's: on this display the page is drawn all the same,
-    // and in software no GL driver is loaded at all.
+    // and in software no GL context is made, so no GL driver runs.
     void pageDrawnOnThisDisplay()
     {
         const std::optional<QStringList> extensions = platform::xServerExtensions();
@@ -122,10 +129,11 @@ private slots:
         };
         QTRY_COMPARE_WITH_TIMEOUT(centre(), QColor(0x10, 0xe0, 0x60), 10000);
 
-        const QString libraries = loadedLibraries();
         if (platform::chosenDrawing() == Drawing::Software) {
-            QVERIFY2(!libraries.contains(QLatin1String("_dri.so")), "no Mesa driver");
-            QVERIFY2(!libraries.contains(QLatin1String("libLLVM")), "no shader compiler");
+            // The engine's shared context is asked for all the same, and not made.
+            const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+            QVERIFY2(!shared || !shared->isValid(), "no GL context");
+            QVERIFY2(threadNames().filter(QLatin1String("llvmpipe")).isEmpty(), qPrintable(threadNames().join(' ')));
         }
     }
 

@@ -12,6 +12,8 @@ asan=(
   # delete of a 24-byte type when a page is destroyed (both the new and the delete are in that
   # library). The check cannot be suppressed for one library only, so it is off for the process.
   new_delete_type_mismatch=0
+  # See the driver preload below: it has to come before the runtime in the list of libraries.
+  verify_asan_link_order=0
   detect_stack_use_after_return=1
   check_initialization_order=1
   strict_init_order=1
@@ -35,3 +37,12 @@ sanitizer_environment=(
 # and waits for it for ever (seen: tests hanging at their first web view, 2 runs in 4). Nothing here
 # needs a session bus, so libdbus is told there is none.
 sanitizer_environment+=("DBUS_SESSION_BUS_ADDRESS=disabled:")
+
+# Mesa's software GL driver, which Qt WebEngine loads for its shared GL context, is unloaded when
+# the X connection closes, before the leak check; a buffer it holds in its own globals then counts
+# as leaked, with a stack that has no module to suppress by. Kept loaded, the buffer is reachable
+# and nothing is reported.
+driver=/usr/lib/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/dri/swrast_dri.so
+if [ -f "$driver" ]; then
+  sanitizer_environment+=("LD_PRELOAD=$driver")
+fi
