@@ -5,8 +5,9 @@
 namespace platform {
 
 // Call before the QApplication is built: the browser engine's sandbox cannot run as root, so it is
-// turned off only then; the drawing is chosen for the display (drawing.h); the locale is Turkish;
-// the engine's routine output is kept off the terminal (engine_logging.h).
+// turned off only then; the drawing is chosen for the display (drawing.h); the engine starts no
+// helper it has no use for (engine_flags.h); the locale is Turkish; the engine's routine output is
+// kept off the terminal (engine_logging.h).
 void prepareProcess();
 
 // Call once the QApplication is built: the client's title, version, window icon and menu entry, Qt's

@@ -16,19 +16,25 @@ bool isSet(const QByteArray &value)
 {
     return !value.isEmpty() && value != "0";
 }
+
+// The user's word, through the toolkit's own variables.
+bool userChose(const DisplayFacts &facts)
+{
+    return !facts.quickBackend.isEmpty() || !facts.rhiBackend.isEmpty() || !facts.glIntegration.isEmpty();
+}
+
+bool onX(const DisplayFacts &facts)
+{
+    return facts.qpaPlatform.isEmpty() || facts.qpaPlatform.startsWith("xcb");
+}
 } // namespace
 
 Drawing drawingFor(const DisplayFacts &facts)
 {
-    // The user's word, through the toolkit's own variables.
-    if (facts.quickBackend == "software" || facts.glIntegration == "none")
-        return Drawing::Software;
-    if (!facts.quickBackend.isEmpty() || !facts.rhiBackend.isEmpty() || !facts.glIntegration.isEmpty())
-        return Drawing::OpenGL;
+    if (userChose(facts))
+        return facts.quickBackend == "software" || facts.glIntegration == "none" ? Drawing::Software : Drawing::OpenGL;
     // Off X (Wayland, offscreen) and with no X server to ask, the engine's default.
-    if (!facts.qpaPlatform.isEmpty() && !facts.qpaPlatform.startsWith("xcb"))
-        return Drawing::OpenGL;
-    if (!facts.xExtensions)
+    if (!onX(facts) || !facts.xExtensions)
         return Drawing::OpenGL;
     if (isSet(facts.alwaysSoftware))
         return Drawing::Software;
@@ -45,14 +51,12 @@ DisplayFacts displayFacts()
     DisplayFacts facts{qgetenv("QT_QPA_PLATFORM"), qgetenv("QT_QUICK_BACKEND"), qgetenv("QSG_RHI_BACKEND"),
                        qgetenv("QT_XCB_GL_INTEGRATION"), qgetenv("LIBGL_ALWAYS_SOFTWARE"), std::nullopt};
     // The X server is asked only when nothing above it decides.
-    const bool userChose = !facts.quickBackend.isEmpty() || !facts.rhiBackend.isEmpty() || !facts.glIntegration.isEmpty();
-    const bool onX = facts.qpaPlatform.isEmpty() || facts.qpaPlatform.startsWith("xcb");
-    if (!userChose && onX)
+    if (!userChose(facts) && onX(facts))
         facts.xExtensions = xServerExtensions();
     return facts;
 }
 
-Drawing chooseDrawing()
+void chooseDrawing()
 {
     chosen() = drawingFor(displayFacts());
     if (chosen() == Drawing::Software) {
@@ -64,7 +68,6 @@ Drawing chooseDrawing()
     } else {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
-    return chosen();
 }
 
 Drawing chosenDrawing()

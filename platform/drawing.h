@@ -35,8 +35,8 @@ Drawing drawingFor(const DisplayFacts &facts);
 DisplayFacts displayFacts();
 
 // Call before the QApplication is built: makes the choice for displayFacts() and sets the toolkit
-// up for it. Returns the choice, which chosenDrawing() gives afterwards.
-Drawing chooseDrawing();
+// up for it; chosenDrawing() gives the choice afterwards.
+void chooseDrawing();
 Drawing chosenDrawing();
 
 // The X server's extensions (platform/drawing_x11.cpp); none when it cannot be reached.

@@ -102,11 +102,12 @@ def _memory(rows, results):
                  r=m["unique_ratio"], spread="min–max",
                  note=f"(PSS alone; {o['median']:.0f} other engine processes ran)" if o else "")
     if m.get("floor_opengl_pss_mib"):
-        d = m.get("drawing", {})
+        drew = {side: "/".join(kinds) or "?" for side, kinds in m.get("drawing", {}).items()}
+        sides = (f"client and floor drew {drew.get('client')}" if drew.get("client") == drew.get("floor")
+                 else f"client drew {drew.get('client')}, floor {drew.get('floor')}")
         rows.add("  floor drawing through OpenGL", m["client_pss_mib"], "floor (OpenGL)", m["floor_opengl_pss_mib"],
                  unit="MiB", r=m.get("opengl_ratio"), spread="min–max",
-                 note=f"(the engine's default; client and floor drew {'/'.join(d.get('client', [])) or '?'}"
-                      f" on this display)")
+                 note=f"(the engine's default; {sides} on this display)")
     mp = m.get("main_process_pss_mib")
     if mp:
         rows.cells.append(("  main process PSS, anon", f"{mp['client']['anon']:.0f} MiB", f"floor {mp['floor']['anon']:.0f} MiB",
