@@ -14,13 +14,6 @@
 #include <unistd.h>
 
 namespace platform {
-namespace {
-QString &title()
-{
-    static QString instance;
-    return instance;
-}
-} // namespace
 
 void prepareProcess()
 {
@@ -46,12 +39,11 @@ void setUpApplication()
     auto *qtTurkish = new QTranslator(qApp); // Qt's own dialogs and menus
     if (qtTurkish->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTurkish);
-    title() = QStringLiteral("Telvorix Müşteri Paneli");
 }
 
 QString applicationTitle()
 {
-    return title();
+    return QStringLiteral("Telvorix Müşteri Paneli");
 }
 
 } // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 // kept off the terminal (engine_logging.h).
 void prepareProcess();
 
-// Call once the QApplication is built: the client's title, version, window icon and menu entry, Qt's
+// Call once the QApplication is built: the client's version, window icon and menu entry, Qt's
 // Turkish translations, and windows that live until the main window closes, whatever dialog or
 // message box is open then.
 void setUpApplication();

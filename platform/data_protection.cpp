@@ -5,7 +5,6 @@
 #include "platform/file_errors.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>

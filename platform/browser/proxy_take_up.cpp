@@ -1,7 +1,5 @@
 #include "platform/browser/proxy_take_up.h"
 
-#include "platform/browser/web_profile.h"
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QWebEngineLoadingInfo>
@@ -91,7 +89,7 @@ void ProxyTakeUp::attach(QWebEngineProfile &profile)
 QWebEnginePage &ProxyTakeUp::primer()
 {
     if (!m_primer) {
-        m_primer = new QWebEnginePage(webProfile(), this);
+        m_primer = new QWebEnginePage(m_profile, this);
         // Without an error page the primer's refused load ends without waiting for a page to be
         // drawn (at start, for a renderer process to be made for it): measured, the take-up then
         // ends about 100 ms sooner at start and 25 ms sooner on each later apply.
@@ -182,16 +180,15 @@ void ProxyTakeUp::runSteps()
                 return;
             const QNetworkProxy proxy = next.proxy;
             m_steps.pop_front();
-            const bool unchanged = m_applied && m_inForce && proxy == QNetworkProxy::applicationProxy();
+            // No primer runs here, so an apply made before is in force.
+            const bool unchanged = m_applied && proxy == QNetworkProxy::applicationProxy();
             QNetworkProxy::setApplicationProxy(proxy);
             m_applied = true;
             if (!m_profile || unchanged) {
-                m_inForce = true;
                 if (m_profile)
                     QMetaObject::invokeMethod(this, &ProxyTakeUp::takenUp, Qt::QueuedConnection);
                 continue;
             }
-            m_inForce = false;
             m_priming = true;
             m_primerBound.start();
             primer().load(primerUrl);
@@ -212,7 +209,6 @@ void ProxyTakeUp::primed()
     if (!m_priming)
         return;
     m_priming = false;
-    m_inForce = true;
     m_primerBound.stop();
     emit takenUp();
     run();

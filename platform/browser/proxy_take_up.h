@@ -82,7 +82,6 @@ private:
     std::vector<QWebEnginePage *> m_watched;
     bool m_priming = false;
     bool m_applied = false;
-    bool m_inForce = false;
     bool m_running = false;
     bool m_runAgain = false;
 };

@@ -91,10 +91,11 @@ def drawing(pid):
 
 
 def summary(values):
-    """median, quartiles and extremes of a list of numbers (None when it is empty)."""
-    if not values:
+    """median, quartiles and extremes of a list of numbers, None entries (runs that failed) left out;
+    None when no number is left."""
+    v = sorted(x for x in values if x is not None)
+    if not v:
         return None
-    v = sorted(values)
     if len(v) >= 2:
         q1, _, q3 = statistics.quantiles(v, n=4, method="inclusive")
     else:
@@ -103,9 +104,10 @@ def summary(values):
 
 
 def ratio(numerators, denominators):
-    """The ratio of the medians, and the spread of the ratios of the runs taken side by side."""
+    """The ratio of the medians, and the spread of the ratios of the runs taken side by side: the two
+    lists go round by round, None for a run that failed, whose round then gives no pair."""
     a, b = summary(numerators), summary(denominators)
     if not a or not b or not b["median"]:
         return None
-    pairs = [x / y for x, y in zip(numerators, denominators) if y]
+    pairs = [x / y for x, y in zip(numerators, denominators) if x is not None and y]
     return {"of_medians": a["median"] / b["median"], "pairs": summary(pairs)}

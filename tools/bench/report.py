@@ -124,21 +124,22 @@ def _peers(rows, results):
     ready = st["ready"]["client_ms"] if st and st.get("ready") else None
     for name, peer in m["peers"].items():
         runs, label = peer["runs"], peer["label"]
-        if not runs:
+        if not any(runs):
             rows.cells.append((f"6 {label}", "no run loaded the page", "", "", ""))
             continue
-        figures = (("window mapped", "mapped_ms", [r.get("mapped_ms") for r in client_runs], "ms", 1),
-                   ("page requested", "request_ms", None, "ms", 1),
-                   ("PSS of the tree", "pss_kib", [r["pss_kib"] for r in client_runs], "MiB", 1024))
-        for k, (what, key, client_values, unit, scale) in enumerate(figures):
-            theirs = [r[key] / scale for r in runs if r.get(key) is not None]
-            floor = [r[key] / scale for r in floor_runs if r.get(key) is not None]
+
+        def field(of, key, scale):  # round by round, None where a run failed
+            return [r[key] / scale if r and r.get(key) is not None else None for r in of]
+        figures = (("window mapped", "mapped_ms", True, "ms", 1), ("page requested", "request_ms", False, "ms", 1),
+                   ("PSS of the tree", "pss_kib", True, "MiB", 1024))
+        for k, (what, key, client_has, unit, scale) in enumerate(figures):
+            theirs, floor = field(runs, key, scale), field(floor_runs, key, scale)
             to_floor = ratio(theirs, floor)
-            if client_values is None:  # the client requests no page at start: its ready stands beside theirs
+            if not client_has:  # the client requests no page at start: its ready stands beside theirs
                 client, r = ready, ready and ratio([ready["median"]], [summary(theirs)["median"]])
                 what_client = " (client: ready)"
             else:
-                values = [v / scale for v in client_values if v is not None]
+                values = field(client_runs, key, scale)
                 client, r = summary(values), ratio(values, theirs)
                 what_client = ""
             margin = f"ahead by {1 - r['of_medians']:.0%}" if r and r["of_medians"] < 1 else "behind"

@@ -29,11 +29,11 @@ def wait_until(cond, value, timeout_s):
 
 
 class Request:
-    __slots__ = ("t", "method", "target", "path", "headers", "peer", "tunnel", "connection")
+    __slots__ = ("t", "method", "target", "path", "headers", "peer", "tunnel")
 
-    def __init__(self, t, method, target, headers, peer, tunnel, connection):
+    def __init__(self, t, method, target, headers, peer, tunnel):
         self.t, self.method, self.target, self.headers = t, method, target, headers
-        self.peer, self.tunnel, self.connection = peer, tunnel, connection
+        self.peer, self.tunnel = peer, tunnel
         # A proxy sends the absolute address; a server the path alone.
         self.path = urlsplit(target).path if target.startswith(("http://", "https://")) else target.split("?")[0]
 
@@ -43,12 +43,11 @@ class Request:
 
 
 class Reply:
-    def __init__(self, body=b"", status=200, content_type="text/plain", close=False, headers=()):
+    def __init__(self, body=b"", status=200, content_type="text/plain", close=False):
         self.body = body if isinstance(body, bytes) else body.encode()
         self.status = status
         self.content_type = content_type
         self.close = close
-        self.headers = list(headers)
 
     def encode(self):
         head = [f"HTTP/1.1 {self.status} {HTTPStatus(self.status).phrase}",
@@ -56,7 +55,6 @@ class Reply:
                 f"Content-Length: {len(self.body)}",
                 "Cache-Control: no-store",
                 "Connection: close" if self.close else "Connection: keep-alive"]
-        head += [f"{k}: {v}" for k, v in self.headers]
         return ("\r\n".join(head) + "\r\n\r\n").encode("latin-1") + self.body
 
 
@@ -94,7 +92,6 @@ class HttpServer:
         self._idle_timeout = idle_timeout
         self._cond = threading.Condition()
         self._stopping = False
-        self._connections = 0
         self._socks = set()
         self._listen = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self._listen.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -114,10 +111,9 @@ class HttpServer:
         with self._cond:
             self.requests = []
 
-    def since(self, t, path=None, method=None):
+    def since(self, t, path=None):
         with self._cond:
-            return [r for r in self.requests if r.t >= t and (path is None or r.path == path)
-                    and (method is None or r.method == method)]
+            return [r for r in self.requests if r.t >= t and (path is None or r.path == path)]
 
     def wait_for(self, predicate, timeout_s):
         """Waits until predicate(requests) is true; returns its last value."""
@@ -150,10 +146,9 @@ class HttpServer:
                 conn, peer = self._listen.accept()
             except OSError:
                 return
-            self._connections += 1
-            threading.Thread(target=self._serve, args=(conn, peer, self._connections), daemon=True).start()
+            threading.Thread(target=self._serve, args=(conn, peer), daemon=True).start()
 
-    def _serve(self, conn, peer, number):
+    def _serve(self, conn, peer):
         conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         conn.settimeout(self._idle_timeout)
         with self._cond:
@@ -167,7 +162,7 @@ class HttpServer:
                 if read is None:
                     return
                 (method, target, headers), buf = read
-                request = Request(now_ns(), method, target, headers, peer, tunnel, number)
+                request = Request(now_ns(), method, target, headers, peer, tunnel)
                 with self._cond:
                     self.requests.append(request)
                     self._cond.notify_all()
