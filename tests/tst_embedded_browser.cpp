@@ -39,8 +39,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <memory>
-#include <optional>
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "platform/drawing.h"
 #include "platform/engine_flags.h"
 #include "platform/engine_logging.h"
+#include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/test_main.h"
 
@@ -40,14 +41,9 @@ const QStringList xorgNvidia = xvfb + QStringList{"NV-CONTROL", "NV-GLX"};
 QStringList childCommandLines()
 {
     QStringList lines;
-    const QString self = QString::number(QCoreApplication::applicationPid());
+    const qint64 self = QCoreApplication::applicationPid();
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray fields = stat.readAll();
-        const qsizetype close = fields.lastIndexOf(')');
-        if (close < 0 || fields.mid(close + 2).split(' ').value(1) != self.toLatin1())
+        if (parentPid(pid.toLongLong()) != self)
             continue;
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (cmdline.open(QIODevice::ReadOnly))

@@ -35,12 +35,6 @@ ProgramResult run(const QString &program, const QStringList &arguments, int time
     return runProgram(program, arguments, QProcessEnvironment::systemEnvironment(), {}, timeoutMs);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The value of a key of the menu entry's main group.
 QString desktopEntryValue(const QByteArray &entry, const QString &key)
 {
@@ -100,9 +94,7 @@ QStringList mappedFiles(qint64 rootPid)
         grew = false;
         for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             const qint64 pid = entry.toLongLong();
-            // "pid (name) state ppid ...": the name may hold blanks, so read after its ')'.
-            const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
-            const qint64 ppid = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+            const qint64 ppid = parentPid(pid);
             if (pid > 0 && !tree.contains(pid) && tree.contains(ppid))
                 tree << pid, grew = true;
         }

@@ -5,6 +5,7 @@
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
 #include "support/message_box_recorder.h"
+#include "support/page_reading.h"
 #include "support/proxied_peers.h"
 #include "support/temp_working_dir.h"
 
@@ -355,10 +356,7 @@ private slots:
         client.kurumsalLogin(QStringLiteral("javascript:document.body.innerHTML='<h1>X</h1>'"));
         QCOMPARE(client.boxes.texts(), QStringList(notAWebAddress(QStringLiteral("javascript:document.body.innerHTML='<h1>X</h1>'"))));
         QTest::qWait(500);
-        QString body;
-        ana.wb->view()->page()->toPlainText([&](const QString &text) { body = text; });
-        QVERIFY(waitUntil([&] { return !body.isEmpty(); }, 5000));
-        QCOMPARE(body, QStringLiteral("www"));
+        QCOMPARE(shownText(ana.wb->view()), QStringLiteral("www"));
         QVERIFY(!client.dir.exists(QStringLiteral("bin/kurumsal.dat")));
     }
 

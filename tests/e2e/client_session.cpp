@@ -12,12 +12,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -62,7 +56,7 @@ ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, con
                    TELVORIX_E2E_CONFIG_PORT, TELVORIX_E2E_PROXY_PORT, TELVORIX_E2E_TLS_DIR);
         m_standin.waitForFinished(50);
     }
-    const QByteArray ready = readAll(run + QStringLiteral("/ready"));
+    const QByteArray ready = readFile(run + QStringLiteral("/ready"));
     const QByteArray webPort = ready.mid(ready.indexOf('=') + 1).trimmed();
 
     QProcessEnvironment env = m_desktop.environment();
@@ -107,7 +101,7 @@ ClientSession::~ClientSession()
 
 QByteArray ClientSession::settingsFile(const QString &name) const
 {
-    return readAll(m_dir.filePath(QStringLiteral("work/bin/") + name));
+    return readFile(m_dir.filePath(QStringLiteral("work/bin/") + name));
 }
 
 Desktop::WindowId ClientSession::waitForMainWindow(int timeoutMs) const
@@ -120,7 +114,7 @@ Desktop::WindowId ClientSession::waitForMainWindow(int timeoutMs) const
 std::vector<ClientSession::Request> ClientSession::requests() const
 {
     std::vector<Request> all;
-    for (const QByteArray &line : readAll(m_dir.filePath(QStringLiteral("run/requests.log"))).split('\n')) {
+    for (const QByteArray &line : readFile(m_dir.filePath(QStringLiteral("run/requests.log"))).split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         if (o.isEmpty())
             continue;
@@ -145,7 +139,7 @@ QList<QByteArray> ClientSession::proxyRequestLines() const
 {
     QList<QByteArray> lines;
     static const QByteArray marker = "]: Request (file descriptor ";
-    for (const QByteArray &line : readAll(m_dir.filePath(QStringLiteral("run/tinyproxy.log"))).split('\n')) {
+    for (const QByteArray &line : readFile(m_dir.filePath(QStringLiteral("run/tinyproxy.log"))).split('\n')) {
         const qsizetype at = line.indexOf(marker);
         const qsizetype colon = at < 0 ? -1 : line.indexOf("): ", at);
         if (colon > 0)
@@ -174,5 +168,5 @@ int ClientSession::waitForExit(int timeoutMs)
 
 QByteArray ClientSession::clientErrors() const
 {
-    return readAll(m_dir.filePath(QStringLiteral("run/client.log")));
+    return readFile(m_dir.filePath(QStringLiteral("run/client.log")));
 }

@@ -4,6 +4,7 @@
 // boxes, and the tools a person's hands and eyes stand in for: xdotool to find windows, click and
 // type, ImageMagick's import to see the screen. Everything it starts ends with it.
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -65,3 +66,10 @@ private:
 
 // Ends a process that still runs: asked to end, then given `graceMs` before it is killed.
 void stopProcess(QProcess &process, int graceMs = 3000);
+
+// A whole file's bytes; none when it cannot be read (a file not written yet, a process gone).
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -13,12 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file under a folder, by its relative path: its inode and its bytes.
 struct FileState {
     ino_t inode = 0;
@@ -32,7 +26,7 @@ QMap<QString, FileState> filesUnder(const QString &folder)
         const QString path = it.next();
         struct stat st {};
         ::lstat(QFile::encodeName(path).constData(), &st);
-        files.insert(QDir(folder).relativeFilePath(path), {st.st_ino, S_ISREG(st.st_mode) ? readAll(path) : QByteArray()});
+        files.insert(QDir(folder).relativeFilePath(path), {st.st_ino, S_ISREG(st.st_mode) ? readFile(path) : QByteArray()});
     }
     return files;
 }
@@ -43,8 +37,8 @@ QStringList startedFrom(const QString &run)
     const QByteArray marker = "TELVORIX_DEMO_RUN_DIR=" + QFile::encodeName(run);
     QStringList found;
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (pid.toInt() > 0 && readAll(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(marker))
-            found << pid + QLatin1Char(' ') + QString::fromUtf8(readAll(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed());
+        if (pid.toInt() > 0 && readFile(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(marker))
+            found << pid + QLatin1Char(' ') + QString::fromUtf8(readFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed());
     return found;
 }
 } // namespace
@@ -91,7 +85,7 @@ private slots:
             return desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"),
                                          [&](Desktop::WindowId w) { return desktop.geometry(w).width() >= 1000; }, timeoutMs);
         };
-        QVERIFY2(ana(60000), readAll(dir.filePath(QStringLiteral("first.log"))).constData());
+        QVERIFY2(ana(60000), readFile(dir.filePath(QStringLiteral("first.log"))).constData());
         // The start-up's layout change may give the window a new native window: look it up afresh.
         QTest::qSleep(1000);
         desktop.click(ana(10000), designed::cxButton1); // UZAKTAN DESTEK

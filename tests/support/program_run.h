@@ -1,6 +1,8 @@
 #pragma once
-// A program run to its end, bounded in time, with what it printed: for tests of scripts and tools.
+// A program run to its end, bounded in time, with what it printed: for tests of scripts and tools;
+// and the parent of a running process, for tests that look for the processes a program started.
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -29,4 +31,18 @@ inline ProgramResult runProgram(const QString &program, const QStringList &argum
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// The parent of a process, from /proc/<pid>/stat ("pid (name) state ppid ..."): the name may hold
+// blanks and ')', so the fields are read after its last ')'. -1 when the process is gone.
+inline qint64 parentPid(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    bool ok = false;
+    const qint64 ppid = close < 0 ? -1 : stat.mid(close + 2).split(' ').value(1).toLongLong(&ok);
+    return ok ? ppid : -1;
 }
