@@ -1,0 +1,37 @@
+# Builds each probe of tests/layers/CMakeLists.txt: every refused one must fail on the layer guard's
+# own message, not on a missing file; the allowed one must build.
+function(build_probe target result output)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  set(${result} ${code} PARENT_SCOPE)
+  set(${output} "${out}" PARENT_SCOPE)
+endfunction()
+
+set(failures 0)
+build_probe(${ALLOWED} code out)
+if(NOT code EQUAL 0)
+  message("FAIL ${ALLOWED}: platform/'s public headers do not build in a system file:\n${out}")
+  math(EXPR failures "${failures} + 1")
+else()
+  message("PASS ${ALLOWED}: platform/'s public headers build")
+endif()
+
+foreach(entry IN LISTS REFUSED)
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 target)
+  list(GET pair 1 header)
+  build_probe(${target} code out)
+  if(code EQUAL 0)
+    message("FAIL ${target}: a system file that includes ${header} builds")
+    math(EXPR failures "${failures} + 1")
+  elseif(NOT out MATCHES "reach the web engine, curl, libsodium and X11 only through platform/")
+    message("FAIL ${target}: ${header} failed for another reason than the layer guard:\n${out}")
+    math(EXPR failures "${failures} + 1")
+  else()
+    message("PASS ${target}: ${header} refused by the layer guard")
+  endif()
+endforeach()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} probe(s) broke the layer rule")
+endif()
