@@ -3,6 +3,8 @@
 #include "panel/connection_proxy.h"
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
+#include "platform/pictures.h"
+#include "shared/client_state.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -39,8 +41,8 @@ QString externalAddressPage(const platform::Endpoints &endpoints)
 
 } // namespace
 
-Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *parent)
-    : platform::Form(parent), m_endpoints(endpoints), m_ayar(ayar)
+Thakk::Thakk(const shared::ClientState &state, const Tayar &ayar, QWidget *parent)
+    : platform::Form(parent), m_state(state), m_ayar(ayar)
 {
     setWindowTitle(QStringLiteral("Hakkında"));
     setFixedWindow(Qt::Dialog, {507, 298});
@@ -59,7 +61,7 @@ Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *p
     Label1 = caption(QStringLiteral("TELVORIX MÜŞTERİ PANELİ"), {244, 8}, 16, navy, this);
     Label2 = caption(QStringLiteral("VERSİYON"), {245, 30}, 16, navy, this);
     Label3 = caption(QStringLiteral("1.20"), {345, 30}, 16, green, this);
-    Label4 = caption(m_endpoints.webHost, {248, 56}, 16, navy, this);
+    Label4 = caption(m_state.endpoints.webHost, {248, 56}, 16, navy, this);
     Label5 = caption(QStringLiteral("Kullandığınız Dış Ip Adresiniz"), {11, 94}, 13, QColor(), this);
     Label6 = caption(QStringLiteral("Telvorix Sunucu  Ip Adresiniz :"), {251, 94}, 13, QColor(), this);
 
@@ -80,7 +82,10 @@ Thakk::Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *p
     // Neither Enter nor Escape presses it.
     cxButton1->setAutoDefault(false);
     cxButton1->setDefault(false);
-    connect(cxButton1, &QPushButton::clicked, this, [this] { platform::guarded([this] { cxButton1Click(); }); });
+    platform::nameAsDesigned({{cxImage1, "cxImage1"}, {Label1, "Label1"}, {Label2, "Label2"}, {Label3, "Label3"},
+                              {Label4, "Label4"}, {Label5, "Label5"}, {Label6, "Label6"}, {wb2, "wb2"}, {wb3, "wb3"},
+                              {Label7, "Label7"}, {cxButton1, "cxButton1"}});
+    platform::connectGuarded(cxButton1, &QPushButton::clicked, this, &Thakk::cxButton1Click);
 
     const QList<QWidget *> order = focusOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -126,7 +131,7 @@ void Thakk::showEvent(QShowEvent *event)
 
 void Thakk::FormShow()
 {
-    const QString page = externalAddressPage(m_endpoints);
+    const QString page = externalAddressPage(m_state.endpoints);
     wb2->navigate(page);
 
     panel::applyConnectionServer(*wb3, m_ayar);

@@ -1,8 +1,7 @@
 #pragma once
 // The About dialog `hakk`: product name, version, the web site's host, and two views of the
 // external-address page, the right one loaded through the connection server applied for it.
-#include "platform/controls.h"
-#include "platform/endpoints.h"
+#include "platform/form.h"
 
 class QLabel;
 class QPushButton;
@@ -13,23 +12,15 @@ class EmbeddedBrowser;
 class PlainBrowser;
 }
 
+namespace shared {
+struct ClientState;
+}
+
 class Thakk : public platform::Form {
     Q_OBJECT
 public:
     // `ayar` holds the connection settings that the dialog reads.
-    Thakk(const platform::Endpoints &endpoints, const Tayar &ayar, QWidget *parent = nullptr);
-
-    QLabel *cxImage1;  // the logo
-    QLabel *Label1;  // "TELVORIX MÜŞTERİ PANELİ"
-    QLabel *Label2;  // "VERSİYON"
-    QLabel *Label3;  // the version shown, "1.20"
-    QLabel *Label4;  // the public web site's host
-    QLabel *Label5;  // caption of wb2: the external address as it stands
-    QLabel *Label6;  // caption of wb3: the address through the connection server
-    platform::browser::PlainBrowser *wb2;  // left view: the external-address page through the proxy in force
-    platform::browser::EmbeddedBrowser *wb3;  // right view: the same page after applying the connection server
-    QLabel *Label7;  // the notice that the address is recorded
-    QPushButton *cxButton1;  // TAMAM: closes the dialog
+    Thakk(const shared::ClientState &state, const Tayar &ayar, QWidget *parent = nullptr);
 
     void cxButton1Click();  // TAMAM
 
@@ -42,7 +33,20 @@ private:
     // The keyboard focus order: logo, TAMAM, right view, left view.
     QList<QWidget *> focusOrder() const;
 
-    const platform::Endpoints m_endpoints;
+    const shared::ClientState &m_state;
     const Tayar &m_ayar;
     bool m_shownBefore = false;
+
+    // The controls, each named as designed (its object name too).
+    QLabel *cxImage1;  // the logo
+    QLabel *Label1;  // "TELVORIX MÜŞTERİ PANELİ"
+    QLabel *Label2;  // "VERSİYON"
+    QLabel *Label3;  // the version shown, "1.20"
+    QLabel *Label4;  // the public web site's host
+    QLabel *Label5;  // caption of wb2: the external address as it stands
+    QLabel *Label6;  // caption of wb3: the address through the connection server
+    platform::browser::PlainBrowser *wb2;  // left view: the external-address page through the proxy in force
+    platform::browser::EmbeddedBrowser *wb3;  // right view: the same page after applying the connection server
+    QLabel *Label7;  // the notice that the address is recorded
+    QPushButton *cxButton1;  // TAMAM: closes the dialog
 };

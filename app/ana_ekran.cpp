@@ -6,10 +6,12 @@
 #include "panel/panel_commands.h"
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
+#include "platform/pictures.h"
 #include "platform/shell.h"
 #include "platform/work_area.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_load.h"
+#include "shared/client_state.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -40,7 +42,8 @@ QToolButton *commandButton(QWidget *parent, const QString &caption, const QStrin
 
 } // namespace
 
-Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Form(parent), m_endpoints(endpoints)
+Tana::Tana(shared::ClientState &state, Tayar &ayar, Thakk &hakk, QWidget *parent)
+    : platform::Form(parent), m_state(state), m_ayar(ayar), m_hakk(hakk)
 {
     setWindowTitle(QStringLiteral("Telvorix Müşteri Paneli"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/telvorix.png")));
@@ -58,11 +61,11 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
 
     // The browser applies its stored proxy, the default connection server, as soon as it is built.
     platform::browser::ProxySettingsGroup stored;
-    stored.Address = m_endpoints.defaultProxyHost;
-    stored.Port = m_endpoints.defaultProxyPort;
+    stored.Address = m_state.endpoints.defaultProxyHost;
+    stored.Port = m_state.endpoints.defaultProxyPort;
     stored.AutoLoadProxy = true;
-    wb = new platform::browser::EmbeddedBrowser(stored, this);
-    layout->addWidget(wb, 1);
+    m_state.wb = new platform::browser::EmbeddedBrowser(stored, this);
+    layout->addWidget(m_state.wb, 1);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
@@ -72,11 +75,16 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
 
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, [this] { platform::guarded([this] { Timer2Timer(); }); });
+    platform::connectGuarded(Timer2, &QTimer::timeout, this, &Tana::Timer2Timer);
     Timer2->start();
 
-    connect(wb, &platform::browser::EmbeddedBrowser::navigateError, this,
-            [this] { platform::guarded([this] { wbNavigateError(); }); });
+    platform::connectGuarded(m_state.wb, &platform::browser::EmbeddedBrowser::navigateError, this, &Tana::wbNavigateError);
+
+    platform::nameAsDesigned({{S, "S"}, {gorus, "gorus"}, {cxButton1, "cxButton1"}, {cxButton2, "cxButton2"},
+                              {cxButton3, "cxButton3"}, {cxButton5, "cxButton5"}, {cxLabel1, "cxLabel1"},
+                              {m_state.kurumsalbox, "kurumsalbox"}, {kurumsalbtn, "kurumsalbtn"}, {Panel1, "Panel1"},
+                              {cxImage1, "cxImage1"}, {kucult, "kucult"}, {cxButton7, "cxButton7"},
+                              {m_state.wb, "wb"}, {StatusBar1, "StatusBar1"}, {Timer2, "Timer2"}});
 
     // Designed maximized; both layouts keep the frame on the work area with one fixed size.
     platform::keepOnWorkArea(*this);
@@ -87,14 +95,9 @@ Tana::Tana(const platform::Endpoints &endpoints, QWidget *parent) : platform::Fo
 void Tana::buildTopPanel()
 {
     S = new QWidget(this);
-    S->setObjectName(QStringLiteral("S"));
     S->setFixedHeight(90);
-    QHBoxLayout *row = makeTopPanelRow(*this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
 
     auto *commands = new QWidget(S);
-    row->addWidget(commands, 1);
     gorus = commandButton(commands, QStringLiteral("GÖRÜŞMELER"), QStringLiteral(":/icons/gorusmeler.png"), 48, {4, 5, 106, 78});
     cxButton1 = commandButton(commands, QStringLiteral("UZAKTAN DESTEK"), QStringLiteral(":/icons/uzak_destek.png"), 48, {115, 4, 118, 79});
     cxButton2 = commandButton(commands, QStringLiteral("AYARLAR"), QStringLiteral(":/icons/ayarlar.png"), 48, {240, 4, 72, 79});
@@ -114,54 +117,47 @@ void Tana::buildTopPanel()
     cxLabel1->setFont(labelFont);
     cxLabel1->setGeometry(478, 4, labelWidth, QFontMetrics(labelFont).height() + 2);
 
-    kurumsalbox = new QLineEdit(commands);
+    auto *kurumsalbox = new QLineEdit(commands);
     QFont boxFont = kurumsalbox->font();
     boxFont.setPointSize(10);
     boxFont.setBold(true);
     kurumsalbox->setFont(boxFont);
     kurumsalbox->setGeometry(479, 23, 300, 24);
+    m_state.kurumsalbox = kurumsalbox;
 
     kurumsalbtn = commandButton(commands, QStringLiteral("Kurumsal Giriş Yap"), QStringLiteral(":/icons/kurumsal.png"), 32, {616, 51, 163, 32});
 
-    PANELURL = new QLineEdit(commands);
-    PANELURL->hide();
-
     Panel1 = new QWidget(S);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    row->addWidget(Panel1);
     cxImage1 = new QLabel(Panel1);
     cxImage1->setPixmap(platform::fittedPicture(QStringLiteral(":/icons/logo.png"), {204, 71}, devicePixelRatioF()));
     cxImage1->setGeometry(7, 2, 204, 79);
     kucult = commandButton(Panel1, QStringLiteral("Tam Ekran"), QStringLiteral(":/icons/tam_ekran.png"), 32, {218, 4, 110, 36});
     cxButton7 = commandButton(Panel1, QStringLiteral("Hakkında"), QStringLiteral(":/icons/hakkinda.png"), 32, {218, 44, 110, 36});
 
-    const auto bind = [this](QToolButton *button, void (Tana::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
-    };
-    bind(gorus, &Tana::gorusClick);
-    bind(cxButton1, &Tana::cxButton1Click);
-    bind(cxButton2, &Tana::cxButton2Click);
-    bind(cxButton3, &Tana::cxButton3Click);
-    bind(cxButton5, &Tana::cxButton5Click);
-    bind(kurumsalbtn, &Tana::kurumsalbtnClick);
-    bind(kucult, &Tana::kucultClick);
-    bind(cxButton7, &Tana::cxButton7Click);
-}
+    QHBoxLayout *row = makeTopPanelRow(*S, {Panel1, cxImage1, kucult, cxButton7});
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(commands, 1);
+    row->addWidget(Panel1);
 
-void Tana::attach(Tayar &settingsDialog, Thakk &aboutDialog)
-{
-    m_ayar = &settingsDialog;
-    m_hakk = &aboutDialog;
+    platform::connectGuarded(gorus, &QToolButton::clicked, this, &Tana::gorusClick);
+    platform::connectGuarded(cxButton1, &QToolButton::clicked, this, &Tana::cxButton1Click);
+    platform::connectGuarded(cxButton2, &QToolButton::clicked, this, &Tana::cxButton2Click);
+    platform::connectGuarded(cxButton3, &QToolButton::clicked, this, &Tana::cxButton3Click);
+    platform::connectGuarded(cxButton5, &QToolButton::clicked, this, &Tana::cxButton5Click);
+    platform::connectGuarded(kurumsalbtn, &QToolButton::clicked, this, &Tana::kurumsalbtnClick);
+    platform::connectGuarded(kucult, &QToolButton::clicked, this, &Tana::kucultClick);
+    platform::connectGuarded(cxButton7, &QToolButton::clicked, this, &Tana::cxButton7Click);
 }
 
 void Tana::FormCreate()
 {
-    kalansure = 900;
+    m_state.kalansure = 900;
 }
 
 void Tana::FormShow()
 {
-    yukle.click();
+    m_state.yukle.click();
     kucultClick();
 }
 
@@ -178,11 +174,11 @@ QString Tana::statusText() const
 
 void Tana::Timer2Timer()
 {
-    StatusBar1->showMessage(QStringLiteral("Sunucu: ") + PANELURL->text()
-                            + QStringLiteral("/ ********  Kalan Oturum Süreniz: ") + QString::number(kalansure)
+    StatusBar1->showMessage(QStringLiteral("Sunucu: ") + m_state.PANELURL
+                            + QStringLiteral("/ ********  Kalan Oturum Süreniz: ") + QString::number(m_state.kalansure)
                             + QStringLiteral(" Saniye *********** (Telvorix Müşteri Paneli © 2014) "));
-    --kalansure;
-    if (kalansure < 0)
+    --m_state.kalansure;
+    if (m_state.kalansure < 0)
         cxButton5Click();
 }
 
@@ -198,38 +194,38 @@ void Tana::cxButton1Click()
 
 void Tana::cxButton7Click()
 {
-    m_hakk->showNonModal();
+    m_hakk.showNonModal();
 }
 
 void Tana::cxButton2Click()
 {
-    yukle.click();
-    m_ayar->showNonModal();
+    m_state.yukle.click();
+    m_ayar.showNonModal();
 }
 
 void Tana::yukleClick()
 {
-    settings::yukleClick(*this, *m_ayar);
+    settings::yukleClick(m_state, m_ayar);
 }
 
 void Tana::proxyayarClick()
 {
-    panel::proxyayarClick(*this, *m_ayar);
+    panel::proxyayarClick(m_state, m_ayar);
 }
 
 void Tana::gorusClick()
 {
-    panel::gorusClick(*this, *m_ayar);
+    panel::gorusClick(m_state, m_ayar);
 }
 
 void Tana::kurumsalbtnClick()
 {
-    panel::kurumsalbtnClick(*this);
+    panel::kurumsalbtnClick(m_state);
 }
 
 void Tana::cxButton3Click()
 {
-    panel::cxButton3Click(*this);
+    panel::cxButton3Click(m_state);
 }
 
 void Tana::wbNavigateError()

@@ -1,10 +1,8 @@
 #pragma once
-// The main window `ana`: the command bar, the embedded browser `wb` and the status line. It owns the
-// panel address, the settings-file buffer and the session countdown that the other windows share.
-#include "platform/controls.h"
-#include "platform/endpoints.h"
-#include "platform/hidden_button.h"
-#include "platform/text_file.h"
+// The main window `ana`: the command bar, the embedded browser `wb` and the status line. The panel
+// address, the settings-file buffer, the session countdown and the main browser it shares with the
+// other windows and the commands are in the client's state.
+#include "platform/form.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,44 +12,16 @@ class QToolButton;
 class Tayar;
 class Thakk;
 
-namespace platform::browser {
-class EmbeddedBrowser;
+namespace shared {
+struct ClientState;
 }
 
 class Tana : public platform::Form {
     Q_OBJECT
 public:
-    explicit Tana(const platform::Endpoints &endpoints, QWidget *parent = nullptr);
-
-    // The windows created after this one, reached by its commands.
-    void attach(Tayar &settingsDialog, Thakk &aboutDialog);
-    Tayar &ayar() const { return *m_ayar; }
-    Thakk &hakk() const { return *m_hakk; }
-    const platform::Endpoints &endpoints() const { return m_endpoints; }
-
-    QWidget *S;  // the command bar across the top
-    QToolButton *gorus;  // GÖRÜŞMELER: the numbered panel through the connection server
-    QToolButton *cxButton1;  // UZAKTAN DESTEK: starts the remote-support tool bin\uzak_destek.exe
-    QToolButton *cxButton2;  // AYARLAR: the settings load, then the settings dialog
-    QToolButton *cxButton3;  // BİZE ULAŞIN: the public web site, without the connection server
-    QToolButton *cxButton5;  // ÇIKIŞ: closes the main window, which ends the client
-    QLabel *cxLabel1;  // the caption over the corporate address box
-    QLineEdit *kurumsalbox;  // the corporate server's address, kept in bin\kurumsal.dat
-    QToolButton *kurumsalbtn;  // Kurumsal Giriş Yap: the corporate address through the connection server
-    QWidget *Panel1 = nullptr;  // the logo panel at the right end of the command bar
-    QLabel *cxImage1;  // the logo
-    QToolButton *kucult;  // Tam Ekran: the full-screen toggle
-    QToolButton *cxButton7;  // Hakkında: the About dialog
-    QLineEdit *PANELURL;  // hidden: the current panel address, shown in the status line
-    platform::TextBuffer path{QStringLiteral("path")};  // hidden: the buffer of every settings-file read and write
-    platform::browser::EmbeddedBrowser *wb;  // the main browser; its proxy settings group is the client's proxy
-    QStatusBar *StatusBar1;  // the status line: panel address and remaining seconds
-    QTimer *Timer2;  // the one-second tick of the session countdown
-    platform::HiddenButton yukle{[this] { yukleClick(); }};  // hidden: the settings load, run by clicking it
-    platform::HiddenButton proxyayar{[this] { proxyayarClick(); }};  // hidden: the connection-server apply
-
-    // The session countdown in seconds.
-    qint16 kalansure = 0;  // seconds left in the session; below zero the client closes
+    // `ayar` and `hakk` are the windows built after this one, reached by its commands; the
+    // constructor only keeps them.
+    Tana(shared::ClientState &state, Tayar &ayar, Thakk &hakk, QWidget *parent = nullptr);
 
     void FormCreate();  // sets the countdown to 900
     void gorusClick();  // GÖRÜŞMELER (panel/panel_commands.cpp)
@@ -81,7 +51,23 @@ protected:
 private:
     void buildTopPanel();
 
-    const platform::Endpoints m_endpoints;
-    Tayar *m_ayar = nullptr;
-    Thakk *m_hakk = nullptr;
+    shared::ClientState &m_state;
+    Tayar &m_ayar;
+    Thakk &m_hakk;
+
+    // The controls, each named as designed (its object name too).
+    QWidget *S;  // the command bar across the top
+    QToolButton *gorus;  // GÖRÜŞMELER: the numbered panel through the connection server
+    QToolButton *cxButton1;  // UZAKTAN DESTEK: starts the remote-support tool bin\uzak_destek.exe
+    QToolButton *cxButton2;  // AYARLAR: the settings load, then the settings dialog
+    QToolButton *cxButton3;  // BİZE ULAŞIN: the public web site, without the connection server
+    QToolButton *cxButton5;  // ÇIKIŞ: closes the main window, which ends the client
+    QLabel *cxLabel1;  // the caption over the corporate address box
+    QToolButton *kurumsalbtn;  // Kurumsal Giriş Yap: the corporate address through the connection server
+    QWidget *Panel1 = nullptr;  // the logo panel at the right end of the command bar
+    QLabel *cxImage1;  // the logo
+    QToolButton *kucult;  // Tam Ekran: the full-screen toggle
+    QToolButton *cxButton7;  // Hakkında: the About dialog
+    QStatusBar *StatusBar1;  // the status line: panel address and remaining seconds
+    QTimer *Timer2;  // the one-second tick of the session countdown
 };

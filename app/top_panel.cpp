@@ -1,7 +1,5 @@
 #include "app/top_panel.h"
 
-#include "app/ana_ekran.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -21,12 +19,11 @@ constexpr double smallestLogo = 0.4; // of its designed size; smaller, it is not
 // before the row is laid out.
 class TopPanelRow : public QHBoxLayout {
 public:
-    explicit TopPanelRow(Tana &ana) : QHBoxLayout(ana.S), m_ana(ana) {}
+    TopPanelRow(QWidget &S, const LogoPanel &logoPanel) : QHBoxLayout(&S), m_panel(logoPanel) {}
 
     void setGeometry(const QRect &rect) override
     {
-        if (m_ana.Panel1)
-            fit(rect.width());
+        fit(rect.width());
         QHBoxLayout::setGeometry(rect);
     }
 
@@ -34,29 +31,29 @@ private:
     void fit(int width)
     {
         const int panelWidth = std::clamp(width - commandsWidth, narrowestPanelWidth, designedPanelWidth);
-        m_ana.Panel1->setFixedWidth(panelWidth);
+        m_panel.Panel1->setFixedWidth(panelWidth);
         const int buttons = panelWidth - buttonsFromRight;
-        m_ana.kucult->move(buttons, m_ana.kucult->y());
-        m_ana.cxButton7->move(buttons, m_ana.cxButton7->y());
+        m_panel.kucult->move(buttons, m_panel.kucult->y());
+        m_panel.cxButton7->move(buttons, m_panel.cxButton7->y());
 
         const double scale = std::min(1.0, double(buttons - 2 * designedLogo.x()) / designedLogo.width());
-        m_ana.cxImage1->setVisible(scale >= smallestLogo);
-        m_ana.cxImage1->setScaledContents(scale < 1.0);
+        m_panel.cxImage1->setVisible(scale >= smallestLogo);
+        m_panel.cxImage1->setScaledContents(scale < 1.0);
         if (scale >= 1.0) {
-            m_ana.cxImage1->setGeometry(designedLogo);
+            m_panel.cxImage1->setGeometry(designedLogo);
             return;
         }
         // The picture alone, smaller, kept in the middle of the logo's designed height.
-        const QSize picture = (QSizeF(m_ana.cxImage1->pixmap().deviceIndependentSize()) * scale).toSize();
-        m_ana.cxImage1->setGeometry(QRect(QPoint(designedLogo.x(), designedLogo.center().y() - picture.height() / 2), picture));
+        const QSize picture = (QSizeF(m_panel.cxImage1->pixmap().deviceIndependentSize()) * scale).toSize();
+        m_panel.cxImage1->setGeometry(QRect(QPoint(designedLogo.x(), designedLogo.center().y() - picture.height() / 2), picture));
     }
 
-    Tana &m_ana;
+    const LogoPanel m_panel;
 };
 
 } // namespace
 
-QHBoxLayout *makeTopPanelRow(Tana &ana)
+QHBoxLayout *makeTopPanelRow(QWidget &S, const LogoPanel &logoPanel)
 {
-    return new TopPanelRow(ana);
+    return new TopPanelRow(S, logoPanel);
 }

@@ -5,8 +5,18 @@
 // places and takes the room from the logo panel: the logo gives way first (drawn smaller, then not
 // at all), "Tam Ekran" and "Hakkında" stay whole at the right edge.
 class QHBoxLayout;
-class Tana;
+class QLabel;
+class QToolButton;
+class QWidget;
 
-// The layout of the top panel `S` (built before it): the commands' part, then the logo panel, which
-// follows the panel's width.
-QHBoxLayout *makeTopPanelRow(Tana &ana);
+// The logo panel and what it holds: the logo and the two buttons at its right edge.
+struct LogoPanel {
+    QWidget *Panel1;
+    QLabel *cxImage1;
+    QToolButton *kucult;
+    QToolButton *cxButton7;
+};
+
+// The layout of the top panel `S`: the commands' part, then the logo panel, which follows the
+// panel's width.
+QHBoxLayout *makeTopPanelRow(QWidget &S, const LogoPanel &logoPanel);

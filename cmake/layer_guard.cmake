@@ -7,7 +7,7 @@ set(TELVORIX_LAYER_GUARD_DIR ${CMAKE_BINARY_DIR}/layer_guard)
 function(telvorix_guard_header name)
   set(TELVORIX_GUARDED_HEADER ${name})
   file(CONFIGURE OUTPUT ${TELVORIX_LAYER_GUARD_DIR}/${name} @ONLY CONTENT
-"#error \"<@TELVORIX_GUARDED_HEADER@>: app/, settings/, panel/ and about/ reach the web engine, \
+"#error \"<@TELVORIX_GUARDED_HEADER@>: app/, settings/, panel/, about/ and shared/ reach the web engine, \
 curl, libsodium and X11 only through platform/'s own headers\"
 ")
 endfunction()

@@ -1,34 +1,15 @@
 #include "panel/connection_proxy.h"
 
-#include "app/ana_ekran.h"
 #include "platform/ansi_text.h"
 #include "platform/browser/browser.h"
 #include "settings/ayarlar_ekrani.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
+#include "shared/client_state.h"
 
 namespace panel {
-namespace {
-
-struct ConnectionServer {
-    QString address;  // trimmed
-    QString portText; // trimmed, not yet converted
-};
-
-ConnectionServer chosenConnectionServer(const Tayar &ayar)
-{
-    if (ayar.oto->isChecked())
-        return {platform::trim(ayar.autoserver->text()), platform::trim(ayar.autoprport->text())};
-    return {platform::trim(ayar.server->text()), platform::trim(ayar.prport->text())};
-}
-
-} // namespace
 
 void applyConnectionServer(platform::browser::EmbeddedBrowser &browser, const Tayar &ayar)
 {
-    const ConnectionServer chosen = chosenConnectionServer(ayar);
+    const Tayar::ConnectionServer chosen = ayar.chosenConnectionServer();
     platform::browser::ProxySettingsGroup &group = browser.ProxySettings;
     // Address and flag are stored before the port converts: a failed conversion keeps the old port
     // and applies nothing.
@@ -38,9 +19,9 @@ void applyConnectionServer(platform::browser::EmbeddedBrowser &browser, const Ta
     browser.applyProxy();
 }
 
-void proxyayarClick(Tana &ana, const Tayar &ayar)
+void proxyayarClick(shared::ClientState &state, const Tayar &ayar)
 {
-    applyConnectionServer(*ana.wb, ayar);
+    applyConnectionServer(*state.wb, ayar);
 }
 
 } // namespace panel

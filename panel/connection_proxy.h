@@ -2,8 +2,11 @@
 // `proxyayar`: picks the connection server from the settings dialog, automatic or manual, and
 // applies it to the main browser as the one proxy of the client. The About dialog's right view
 // applies it the same way.
-class Tana;
 class Tayar;
+
+namespace shared {
+struct ClientState;
+}
 
 namespace platform::browser {
 class EmbeddedBrowser;
@@ -15,6 +18,6 @@ namespace panel {
 // retrieved address and port; manual mode: the typed ones, both trimmed.
 void applyConnectionServer(platform::browser::EmbeddedBrowser &browser, const Tayar &ayar);
 
-void proxyayarClick(Tana &ana, const Tayar &ayar);
+void proxyayarClick(shared::ClientState &state, const Tayar &ayar);
 
 } // namespace panel

@@ -1,12 +1,12 @@
 #include "panel/panel_commands.h"
 
-#include "app/ana_ekran.h"
 #include "platform/ansi_text.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/web_address.h"
 #include "platform/message_box.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
+#include "shared/client_state.h"
 
 #include <QLineEdit>
 
@@ -21,18 +21,18 @@ QString navigationText(const QString &text)
 
 } // namespace
 
-void gorusClick(Tana &ana, const Tayar &ayar)
+void gorusClick(shared::ClientState &state, const Tayar &ayar)
 {
-    ana.kalansure = 900;
-    const QString n = platform::trim(ayar.pbx->text());
-    ana.PANELURL->setText(QStringLiteral("https://") + ana.endpoints().panelHost(n) + QStringLiteral("/dahili"));
-    ana.proxyayar.click();
-    ana.wb->navigate(navigationText(ana.PANELURL->text()));
+    state.kalansure = 900;
+    const QString n = platform::trim(ayar.serverNumber());
+    state.PANELURL = QStringLiteral("https://") + state.endpoints.panelHost(n) + QStringLiteral("/dahili");
+    state.proxyayar.click();
+    state.wb->navigate(navigationText(state.PANELURL));
 }
 
-void kurumsalbtnClick(Tana &ana)
+void kurumsalbtnClick(shared::ClientState &state)
 {
-    const QString address = platform::trim(ana.kurumsalbox->text());
+    const QString address = platform::trim(state.kurumsalbox->text());
     if (address.isEmpty()) {
         platform::showMessage(QStringLiteral("Kurumsal sunucu adresi giriniz!"));
         return;
@@ -43,22 +43,22 @@ void kurumsalbtnClick(Tana &ana)
         platform::showMessage(QStringLiteral("Kurumsal sunucu adresi bir web adresi değil:\n%1").arg(address));
         return;
     }
-    settings::write(ana.path, settings::kurumsal, address);
-    ana.kalansure = 1800;
-    ana.PANELURL->setText(address);
-    ana.proxyayar.click();
-    ana.wb->navigate(navigationText(ana.PANELURL->text()));
+    settings::write(state.path, settings::kurumsal, address);
+    state.kalansure = 1800;
+    state.PANELURL = address;
+    state.proxyayar.click();
+    state.wb->navigate(navigationText(state.PANELURL));
 }
 
-void cxButton3Click(Tana &ana)
+void cxButton3Click(shared::ClientState &state)
 {
-    platform::browser::ProxySettingsGroup &group = ana.wb->ProxySettings;
+    platform::browser::ProxySettingsGroup &group = state.wb->ProxySettings;
     group.Address.clear();
     group.AutoLoadProxy = false;
     group.Port = 0;
     // The cleared group is no proxy text the engine could use; going direct is asked for by name.
-    ana.wb->applyNoProxy();
-    ana.wb->navigate(QStringLiteral("http://") + ana.endpoints().webHost);
+    state.wb->applyNoProxy();
+    state.wb->navigate(QStringLiteral("http://") + state.endpoints.webHost);
 }
 
 void wbNavigateError()

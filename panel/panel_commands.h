@@ -1,13 +1,16 @@
 #pragma once
 // The commands that point the main browser somewhere, and the busy message of a failed navigation.
-class Tana;
 class Tayar;
+
+namespace shared {
+struct ClientState;
+}
 
 namespace panel {
 
-void gorusClick(Tana &ana, const Tayar &ayar);
-void kurumsalbtnClick(Tana &ana);
-void cxButton3Click(Tana &ana);
+void gorusClick(shared::ClientState &state, const Tayar &ayar);
+void kurumsalbtnClick(shared::ClientState &state);
+void cxButton3Click(shared::ClientState &state);
 void wbNavigateError();
 
 } // namespace panel

@@ -1,7 +1,7 @@
 #include "platform/message_box.h"
 
 #include "platform/application.h"
-#include "platform/controls.h"
+#include "platform/form.h"
 #include "platform/window_owner.h"
 
 #include <QApplication>

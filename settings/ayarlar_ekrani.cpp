@@ -2,8 +2,13 @@
 
 #include "platform/ansi_text.h"
 #include "platform/failure.h"
+#include "platform/fixed_list_combo.h"
+#include "platform/labeled_edit.h"
+#include "platform/masked_label.h"
 #include "platform/message_box.h"
+#include "platform/pictures.h"
 #include "settings/settings_files.h"
+#include "shared/client_state.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -39,8 +44,7 @@ QPushButton *pictureButton(const QString &caption, const QString &icon, const QR
 
 } // namespace
 
-Tayar::Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, QWidget *parent)
-    : platform::Form(parent), m_path(path)
+Tayar::Tayar(shared::ClientState &state, QWidget *parent) : platform::Form(parent), m_state(state)
 {
     setWindowTitle(QStringLiteral("Ayarlar"));
     setFixedWindow(Qt::Dialog, {514, 319});
@@ -63,7 +67,7 @@ Tayar::Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, Q
     pbx->setStyleSheet(QStringLiteral("QComboBox { background: aqua; }"));
     pbx->setGeometry(8, 17, 68, 30);
     Label1 = new QLabel(QStringLiteral("Örnek : Bağlantı adresiniz  %1 ise  1 seçmelisiniz")
-                            .arg(endpoints.serviceHost(QStringLiteral("1"))),
+                            .arg(m_state.endpoints.serviceHost(QStringLiteral("1"))),
                         GroupBox1);
     Label1->setTextFormat(Qt::PlainText);
     Label1->move(84, 25);
@@ -122,9 +126,28 @@ Tayar::Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, Q
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(0, 300, 514, 19);
 
-    connect(oto, &QCheckBox::toggled, this, [this] { otoClick(); });
-    connect(tamam, &QPushButton::clicked, this, [this] { platform::guarded([this] { tamamClick(); }); });
-    connect(cxButton2, &QPushButton::clicked, this, [this] { platform::guarded([this] { cxButton2Click(); }); });
+    platform::nameAsDesigned({{GroupBox1, "GroupBox1"}, {pbx, "pbx"}, {Label1, "Label1"}, {oto, "oto"},
+                              {Label2, "Label2"}, {autoserver, "autoserver"}, {Label3, "Label3"},
+                              {autoprport, "autoprport"}, {autouser, "autouser"}, {autopass, "autopass"},
+                              {GroupBox2, "GroupBox2"}, {server, "server"}, {prport, "prport"}, {user, "user"},
+                              {pass, "pass"}, {tamam, "tamam"}, {cxButton2, "cxButton2"}, {StatusBar1, "StatusBar1"}});
+
+    platform::connectGuarded(oto, &QCheckBox::toggled, this, &Tayar::otoClick);
+    platform::connectGuarded(tamam, &QPushButton::clicked, this, &Tayar::tamamClick);
+    platform::connectGuarded(cxButton2, &QPushButton::clicked, this, &Tayar::cxButton2Click);
+}
+
+Tayar::ConnectionServer Tayar::chosenConnectionServer() const
+{
+    using platform::trim;
+    if (oto->isChecked())
+        return {trim(autoserver->text()), trim(autoprport->text())};
+    return {trim(server->text()), trim(prport->text())};
+}
+
+QString Tayar::serverNumber() const
+{
+    return pbx->text();
 }
 
 void Tayar::applyEnablingRule()
@@ -162,16 +185,16 @@ void Tayar::tamamClick()
         platform::showMessage(QStringLiteral("Sunucunuzu Seçiniz!"));
         return;
     }
-    settings::write(m_path, settings::pbx, number);
+    settings::write(m_state.path, settings::pbx, number);
     if (const QString v = trim(server->text()); !v.isEmpty())
-        settings::write(m_path, settings::server, v);
+        settings::write(m_state.path, settings::server, v);
     if (const QString v = trim(prport->text()); !v.isEmpty())
-        settings::write(m_path, settings::prport, v);
+        settings::write(m_state.path, settings::prport, v);
     if (const QString v = trim(user->text()); !v.isEmpty())
-        settings::write(m_path, settings::user, v);
+        settings::write(m_state.path, settings::user, v);
     if (const QString v = trim(pass->text()); !v.isEmpty())
-        settings::writePassword(m_path, v);
-    settings::write(m_path, settings::oto, oto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        settings::writePassword(m_state.path, v);
+    settings::write(m_state.path, settings::oto, oto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     close();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The settings dialog `ayar`. Its controls are the one place where the connection settings live
-// while the client runs: the other windows read and write them here.
-#include "platform/controls.h"
-#include "platform/endpoints.h"
-#include "platform/text_file.h"
+// while the client runs: the settings load fills them, the connection-server apply reads its choice
+// of them here.
+#include "platform/form.h"
+#include "settings/settings_load.h"
+
+#include <QString>
 
 class QCheckBox;
 class QGroupBox;
@@ -11,12 +13,50 @@ class QLabel;
 class QPushButton;
 class QStatusBar;
 
+namespace platform {
+class FixedListCombo;
+class LabeledEdit;
+class MaskedLabel;
+}
+
+namespace shared {
+struct ClientState;
+}
+
 class Tayar : public platform::Form {
     Q_OBJECT
 public:
-    // `path` is the main window's settings-file buffer, through which TAMAM saves.
-    Tayar(const platform::Endpoints &endpoints, platform::TextBuffer &path, QWidget *parent = nullptr);
+    // TAMAM saves through the client's settings-file buffer `path`.
+    explicit Tayar(shared::ClientState &state, QWidget *parent = nullptr);
 
+    // The connection server the settings choose: the retrieved one in automatic mode, the typed one
+    // otherwise; both trimmed, the port not yet converted.
+    struct ConnectionServer {
+        QString address;
+        QString portText;
+    };
+    ConnectionServer chosenConnectionServer() const;
+    // The server number chosen, as the list shows it.
+    QString serverNumber() const;
+
+    void otoClick();  // the check box changed: the enabling rule
+    void tamamClick();  // TAMAM; the settings load runs it too
+    void cxButton2Click();  // İPTAL
+
+protected:
+    void FormShow() override;  // at each showing: the enabling rule
+    bool event(QEvent *event) override;
+
+private:
+    // The settings load's steps fill the controls one by one.
+    friend void settings::yukleClick(shared::ClientState &state, Tayar &ayar);
+    friend void settings::retrieveConnectionServer(const platform::Endpoints &endpoints, Tayar &ayar);
+
+    void applyEnablingRule();
+
+    shared::ClientState &m_state;
+
+    // The controls, each named as designed (its object name too).
     QGroupBox *GroupBox1;  // "Telvorix Sunucusu Seçiniz": the server number
     platform::FixedListCombo *pbx;  // the server number 1-9, kept in bin\pbx.dat
     QLabel *Label1;  // the example of the service host for 1
@@ -35,17 +75,4 @@ public:
     QPushButton *tamam;  // TAMAM: saves the settings files and closes
     QPushButton *cxButton2;  // İPTAL: closes without saving
     QStatusBar *StatusBar1;  // the empty status line
-
-    void otoClick();  // the check box changed: the enabling rule
-    void tamamClick();  // TAMAM; the settings load runs it too
-    void cxButton2Click();  // İPTAL
-
-protected:
-    void FormShow() override;  // at each showing: the enabling rule
-    bool event(QEvent *event) override;
-
-private:
-    void applyEnablingRule();
-
-    platform::TextBuffer &m_path;
 };

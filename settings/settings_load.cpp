@@ -1,12 +1,15 @@
 #include "settings/settings_load.h"
 
-#include "app/ana_ekran.h"
 #include "platform/ansi_text.h"
 #include "platform/endpoints.h"
+#include "platform/fixed_list_combo.h"
 #include "platform/http_client.h"
+#include "platform/labeled_edit.h"
+#include "platform/masked_label.h"
 #include "platform/message_box.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
+#include "shared/client_state.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,9 +40,9 @@ void retrieveConnectionServer(const platform::Endpoints &endpoints, Tayar &ayar)
     ayar.autopass->setValue(http.get(files + QStringLiteral("pass.dat")));
 }
 
-void yukleClick(Tana &ana, Tayar &ayar)
+void yukleClick(shared::ClientState &state, Tayar &ayar)
 {
-    platform::TextBuffer &path = ana.path;
+    platform::TextBuffer &path = state.path;
     fill(ayar.server, settings::read(path, settings::server));
     fill(ayar.prport, settings::read(path, settings::prport));
     fill(ayar.user, settings::read(path, settings::user));
@@ -47,27 +50,27 @@ void yukleClick(Tana &ana, Tayar &ayar)
 
     // The way is chosen on the flag as it stands, before "bin\oto.dat" is read below.
     if (ayar.oto->isChecked()) {
-        retrieveConnectionServer(ana.endpoints(), ayar);
+        retrieveConnectionServer(state.endpoints, ayar);
     } else if (trim(ayar.server->text()).isEmpty() || trim(ayar.prport->text()).isEmpty()) {
         // A manual mode without an address or a port falls back to automatic mode and saves it.
         ayar.oto->setChecked(true);
         ayar.tamamClick();
     }
 
-    fill(ana.kurumsalbox, settings::read(path, settings::kurumsal));
-    if (trim(ana.kurumsalbox->text()).isEmpty()) {
+    fill(state.kurumsalbox, settings::read(path, settings::kurumsal));
+    if (trim(state.kurumsalbox->text()).isEmpty()) {
         if (const QString number = trim(settings::read(path, settings::pbx)); !number.isEmpty())
             ayar.pbx->setText(number);
         else
             platform::showMessage(QStringLiteral("ayarlar kismindan  sunucunuzu seçiniz veya kurumsal sunucu ismi giriniz"));
     }
 
-    ana.PANELURL->setText(QStringLiteral("https://") + ana.endpoints().serviceHost(trim(ayar.pbx->text()))
-                          + QStringLiteral("/dahili"));
+    state.PANELURL = QStringLiteral("https://") + state.endpoints.serviceHost(trim(ayar.pbx->text()))
+                     + QStringLiteral("/dahili");
 
     ayar.oto->setChecked(trim(settings::read(path, settings::oto)) == QStringLiteral("1"));
 
-    ana.proxyayar.click();
+    state.proxyayar.click();
 }
 
 } // namespace settings

@@ -4,13 +4,16 @@
 namespace platform {
 struct Endpoints;
 }
-class Tana;
 class Tayar;
+
+namespace shared {
+struct ClientState;
+}
 
 namespace settings {
 
 // Runs the whole load; a failing step ends it there, and what earlier steps set stays set.
-void yukleClick(Tana &ana, Tayar &ayar);
+void yukleClick(shared::ClientState &state, Tayar &ayar);
 
 // The four values of the connection server fetched from the configuration host into the dialog's
 // labels, each as soon as it has arrived. Blocks until the four requests have ended.

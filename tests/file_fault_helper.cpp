@@ -21,6 +21,8 @@
 #include "platform/message_box.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
+#include "shared/client_state.h"
+#include "tests/support/window_controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,27 +100,27 @@ int savePassword(const char *value)
 
 int pressTamam(int argc, char **argv, int first)
 {
-    platform::TextBuffer path(QStringLiteral("path"));
-    Tayar ayar(platform::Endpoints{}, path);
+    shared::ClientState state(platform::Endpoints{}, platform::HiddenButton([] {}), platform::HiddenButton([] {}));
+    Tayar ayar(state);
     ayar.show();
     for (int i = first; i < argc; ++i) {
         const QString arg = QString::fromUtf8(argv[i]);
         const QString key = arg.section(QLatin1Char('='), 0, 0);
         const QString value = arg.section(QLatin1Char('='), 1);
         if (key == QLatin1String("pbx"))
-            ayar.pbx->setText(value);
+            controls::pbx(ayar)->setText(value);
         else if (key == QLatin1String("server"))
-            ayar.server->setText(value);
+            controls::server(ayar)->setText(value);
         else if (key == QLatin1String("prport"))
-            ayar.prport->setText(value);
+            controls::prport(ayar)->setText(value);
         else if (key == QLatin1String("user"))
-            ayar.user->setText(value);
+            controls::user(ayar)->setText(value);
         else if (key == QLatin1String("pass"))
-            ayar.pass->setText(value);
+            controls::pass(ayar)->setText(value);
         else if (key == QLatin1String("oto"))
-            ayar.oto->setChecked(value == QLatin1String("1"));
+            controls::oto(ayar)->setChecked(value == QLatin1String("1"));
     }
-    ayar.tamam->click(); // through the button's guard, as a user's click
+    controls::tamam(ayar)->click(); // through the button's guard, as a user's click
     return 0;
 }
 // The corporate login saves the typed address before anything else it does; a failure there ends it

@@ -8,6 +8,7 @@
 #include "support/message_box_recorder.h"
 #include "support/page_reading.h"
 #include "support/temp_working_dir.h"
+#include "support/window_controls.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -59,9 +60,9 @@ bool shows(QWebEngineView *view, const QString &what, int timeoutMs = 15000)
 // The connection settings as the user leaves them in the settings dialog, without confirming them.
 void chooseManually(Tayar &ayar, const QString &address, const QString &port)
 {
-    ayar.oto->setChecked(false);
-    ayar.server->setText(address);
-    ayar.prport->setText(port);
+    controls::oto(ayar)->setChecked(false);
+    controls::server(ayar)->setText(address);
+    controls::prport(ayar)->setText(port);
 }
 
 QColor textColour(const QLabel *label)
@@ -104,15 +105,15 @@ private slots:
         };
         const QColor navy(0, 0, 0x80), green(0, 0x80, 0), windowText = hakk.palette().color(QPalette::WindowText);
         const QList<Caption> captions{
-            {hakk.Label1, {244, 8}, QStringLiteral("TELVORIX MÜŞTERİ PANELİ"), 16, navy},
-            {hakk.Label2, {245, 30}, QStringLiteral("VERSİYON"), 16, navy},
-            {hakk.Label3, {345, 30}, QStringLiteral("1.20"), 16, green},
-            {hakk.Label4, {248, 56}, QStringLiteral("www.telvorix.test"), 16, navy},
-            {hakk.Label5, {11, 94}, QStringLiteral("Kullandığınız Dış Ip Adresiniz"), 13, windowText},
-            {hakk.Label6, {251, 94}, QStringLiteral("Telvorix Sunucu  Ip Adresiniz :"), 13, windowText},
-            {hakk.Label7, {6, 210}, QStringLiteral("* Güvenlik amacı ile ip adresiniz kayıt altına alınmaktadır."), 11, navy},
+            {controls::Label1(hakk), {244, 8}, QStringLiteral("TELVORIX MÜŞTERİ PANELİ"), 16, navy},
+            {controls::Label2(hakk), {245, 30}, QStringLiteral("VERSİYON"), 16, navy},
+            {controls::Label3(hakk), {345, 30}, QStringLiteral("1.20"), 16, green},
+            {controls::Label4(hakk), {248, 56}, QStringLiteral("www.telvorix.test"), 16, navy},
+            {controls::Label5(hakk), {11, 94}, QStringLiteral("Kullandığınız Dış Ip Adresiniz"), 13, windowText},
+            {controls::Label6(hakk), {251, 94}, QStringLiteral("Telvorix Sunucu  Ip Adresiniz :"), 13, windowText},
+            {controls::Label7(hakk), {6, 210}, QStringLiteral("* Güvenlik amacı ile ip adresiniz kayıt altına alınmaktadır."), 11, navy},
         };
-        QList<QRect> placed{hakk.cxImage1->geometry(), hakk.wb2->geometry(), hakk.wb3->geometry(), hakk.cxButton1->geometry()};
+        QList<QRect> placed{controls::cxImage1(hakk)->geometry(), controls::wb2(hakk)->geometry(), controls::wb3(hakk)->geometry(), controls::cxButton1(hakk)->geometry()};
         for (const Caption &caption : captions) {
             QCOMPARE(caption.label->text(), caption.text);
             QCOMPARE(caption.label->pos(), caption.at);
@@ -126,22 +127,22 @@ private slots:
                 QVERIFY2(!r.intersects(other), qPrintable(caption.text));
             placed << r;
         }
-        QCOMPARE(hakk.cxImage1->geometry(), QRect(10, 3, 230, 80));
-        QVERIFY(!hakk.cxImage1->pixmap().isNull());
-        QCOMPARE(hakk.cxImage1->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(hakk.wb2->geometry(), QRect(9, 119, 223, 74));
-        QCOMPARE(hakk.wb3->geometry(), QRect(248, 118, 219, 75));
-        QCOMPARE(hakk.cxButton1->geometry(), QRect(4, 239, 499, 51));
-        QCOMPARE(hakk.cxButton1->text(), QStringLiteral("TAMAM"));
-        QCOMPARE(hakk.cxButton1->font().pixelSize(), 16);
-        QVERIFY(!hakk.cxButton1->isDefault() && !hakk.cxButton1->autoDefault());
+        QCOMPARE(controls::cxImage1(hakk)->geometry(), QRect(10, 3, 230, 80));
+        QVERIFY(!controls::cxImage1(hakk)->pixmap().isNull());
+        QCOMPARE(controls::cxImage1(hakk)->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(controls::wb2(hakk)->geometry(), QRect(9, 119, 223, 74));
+        QCOMPARE(controls::wb3(hakk)->geometry(), QRect(248, 118, 219, 75));
+        QCOMPARE(controls::cxButton1(hakk)->geometry(), QRect(4, 239, 499, 51));
+        QCOMPARE(controls::cxButton1(hakk)->text(), QStringLiteral("TAMAM"));
+        QCOMPARE(controls::cxButton1(hakk)->font().pixelSize(), 16);
+        QVERIFY(!controls::cxButton1(hakk)->isDefault() && !controls::cxButton1(hakk)->autoDefault());
 
         // The right view's own proxy group holds the defaults; nothing applied, no view loaded.
-        const platform::browser::ProxySettingsGroup &group = hakk.wb3->ProxySettings;
+        const platform::browser::ProxySettingsGroup &group = controls::wb3(hakk)->ProxySettings;
         QVERIFY(group.Address.isEmpty());
         QCOMPARE(group.Port, 80);
         QVERIFY(!group.AutoLoadProxy);
-        QVERIFY(hakk.wb2->url().isEmpty() && hakk.wb3->url().isEmpty());
+        QVERIFY(controls::wb2(hakk)->url().isEmpty() && controls::wb3(hakk)->url().isEmpty());
     }
 
     // Tab and Shift+Tab, pressed as the user presses them, once the views hold their pages (the
@@ -161,18 +162,18 @@ private slots:
         Thakk &hakk = c.hakk;
         // Both pages without a control of their own: a Tab inside a view passes straight on.
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), server.port());
-        c.ana.proxyayar.click();
+        c.state.proxyayar.click();
         if (!rightViewLoads)
-            c.ayar.prport->setText(QStringLiteral("yok"));
-        c.ana.cxButton7->click();
+            controls::prport(c.ayar)->setText(QStringLiteral("yok"));
+        controls::cxButton7(c.ana)->click();
         QVERIFY(QTest::qWaitForWindowExposed(&hakk));
         hakk.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&hakk));
         if (rightViewLoads)
-            QVERIFY(shows(hakk.wb3->view(), server.outside));
-        QVERIFY(shows(hakk.wb2->view(), server.outside));
+            QVERIFY(shows(controls::wb3(hakk)->view(), server.outside));
+        QVERIFY(shows(controls::wb2(hakk)->view(), server.outside));
 
-        const QList<QWidget *> stops{hakk.cxImage1, hakk.cxButton1, hakk.wb3, hakk.wb2};
+        const QList<QWidget *> stops{controls::cxImage1(hakk), controls::cxButton1(hakk), controls::wb3(hakk), controls::wb2(hakk)};
         const auto owner = [&]() -> QWidget * {
             QWidget *focused = hakk.focusWidget();
             for (QWidget *stop : stops) {
@@ -181,8 +182,8 @@ private slots:
             }
             return focused;
         };
-        hakk.cxImage1->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(owner(), hakk.cxImage1);
+        controls::cxImage1(hakk)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(owner(), controls::cxImage1(hakk));
         for (int press = 1; press <= 2 * stops.size(); ++press) {
             QTest::keyClick(hakk.focusWidget(), Qt::Key_Tab);
             QTRY_COMPARE_WITH_TIMEOUT(owner(), stops[press % stops.size()], 5000);
@@ -223,36 +224,36 @@ private slots:
         dir.put(QStringLiteral("bin/prport.dat"), before.port().toLatin1());
         ClientFixture c;
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), before.port());
-        c.ana.proxyayar.click(); // the connection server in force until the dialog applies its own
+        c.state.proxyayar.click(); // the connection server in force until the dialog applies its own
 
         const QString port = QString(portForm)
                                  .replace(QStringLiteral("%1"), QString::number(chosen.proxy.port()))
                                  .replace(QStringLiteral("%2"), QString::number(chosen.proxy.port(), 16));
         if (automatic) {
-            c.ayar.oto->setChecked(true);
-            c.ayar.autoserver->setText(address);
-            c.ayar.autoprport->setText(port);
+            controls::oto(c.ayar)->setChecked(true);
+            controls::autoserver(c.ayar)->setText(address);
+            controls::autoprport(c.ayar)->setText(port);
         } else {
             chooseManually(c.ayar, address, port);
         }
         MessageBoxRecorder boxes;
-        QTest::mouseClick(c.ana.cxButton7, Qt::LeftButton);
+        QTest::mouseClick(controls::cxButton7(c.ana), Qt::LeftButton);
         QVERIFY(c.hakk.isVisible());
         QVERIFY(boxes.boxes().empty());
 
         // The right view shows the page as the chosen connection server fetched it.
-        QVERIFY2(shows(c.hakk.wb3->view(), chosen.outside), qPrintable(shownText(c.hakk.wb3->view())));
+        QVERIFY2(shows(controls::wb3(c.hakk)->view(), chosen.outside), qPrintable(shownText(controls::wb3(c.hakk)->view())));
         QVERIFY(chosen.received(pageRequest));
         const QUrl page(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php"));
-        QCOMPARE(c.hakk.wb3->url(), page);
-        QTRY_COMPARE_WITH_TIMEOUT(c.hakk.wb2->url(), page, 15000);
-        const platform::browser::ProxySettingsGroup &group = c.hakk.wb3->ProxySettings;
+        QCOMPARE(controls::wb3(c.hakk)->url(), page);
+        QTRY_COMPARE_WITH_TIMEOUT(controls::wb2(c.hakk)->url(), page, 15000);
+        const platform::browser::ProxySettingsGroup &group = controls::wb3(c.hakk)->ProxySettings;
         QCOMPARE(group.Address, QStringLiteral("127.0.0.1"));
         QCOMPARE(group.Port, qint32(chosen.proxy.port()));
         QVERIFY(group.AutoLoadProxy);
 
         // The apply is the whole client's: the main browser goes through the chosen server too.
-        c.ana.wb->navigate(QStringLiteral("http://www.telvorix.test/panel"));
+        c.state.wb->navigate(QStringLiteral("http://www.telvorix.test/panel"));
         QVERIFY(chosen.received("GET http://www.telvorix.test/panel HTTP/1.1"));
         QVERIFY(!before.proxy.requestLines().contains("GET http://www.telvorix.test/panel HTTP/1.1"));
         c.hakk.hide();
@@ -266,10 +267,10 @@ private slots:
         LoopbackServer &direct = m_hosts["ip.telvorix.test"];
         direct.clearRequests();
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), first.port());
-        c.ana.proxyayar.click(); // so that the left view's request, too, reaches a peer of the test
-        c.ana.cxButton7->click();
-        QVERIFY(shows(c.hakk.wb3->view(), first.outside));
-        QVERIFY(!shownText(c.hakk.wb2->view()).isEmpty()); // whichever way the left view's page came
+        c.state.proxyayar.click(); // so that the left view's request, too, reaches a peer of the test
+        controls::cxButton7(c.ana)->click();
+        QVERIFY(shows(controls::wb3(c.hakk)->view(), first.outside));
+        QVERIFY(!shownText(controls::wb2(c.hakk)->view()).isEmpty()); // whichever way the left view's page came
         const auto pageRequests = [&] {
             const auto requests = direct.requests();
             return first.pageRequests() + second.pageRequests()
@@ -283,30 +284,30 @@ private slots:
 
         // "Hakkında" while the dialog is shown: it comes to the front, nothing runs again.
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), second.port());
-        c.ana.cxButton7->click();
+        controls::cxButton7(c.ana)->click();
         QVERIFY(c.hakk.isVisible());
         waitUntil([] { return false; }, 1500);
         QCOMPARE(pageRequests(), loadsOfTheFirstShowing);
-        QCOMPARE(c.hakk.wb3->ProxySettings.Port, qint32(first.proxy.port()));
-        QVERIFY(shows(c.hakk.wb3->view(), first.outside, 0));
+        QCOMPARE(controls::wb3(c.hakk)->ProxySettings.Port, qint32(first.proxy.port()));
+        QVERIFY(shows(controls::wb3(c.hakk)->view(), first.outside, 0));
         // Minimized by the user, it comes back from the taskbar the same way, still without a reload.
         c.hakk.setWindowState(c.hakk.windowState() | Qt::WindowMinimized);
-        c.ana.cxButton7->click();
+        controls::cxButton7(c.ana)->click();
         QVERIFY(!(c.hakk.windowState() & Qt::WindowMinimized));
         waitUntil([] { return false; }, 500);
         QCOMPARE(pageRequests(), loadsOfTheFirstShowing);
 
         // TAMAM hides it, the views keep their pages; the next showing applies the settings as
         // they are now and loads both views again.
-        QTest::mouseClick(c.hakk.cxButton1, Qt::LeftButton);
+        QTest::mouseClick(controls::cxButton1(c.hakk), Qt::LeftButton);
         QVERIFY(!c.hakk.isVisible());
-        QVERIFY(shows(c.hakk.wb3->view(), first.outside, 0));
-        c.ana.cxButton7->click();
+        QVERIFY(shows(controls::wb3(c.hakk)->view(), first.outside, 0));
+        controls::cxButton7(c.ana)->click();
         QVERIFY(c.hakk.isVisible());
-        QVERIFY(shows(c.hakk.wb3->view(), second.outside));
+        QVERIFY(shows(controls::wb3(c.hakk)->view(), second.outside));
         QVERIFY(second.received(pageRequest));
         QVERIFY(waitUntil([&] { return pageRequests() == loadsOfTheFirstShowing + 2; }, 15000));
-        QCOMPARE(c.hakk.wb3->ProxySettings.Port, qint32(second.proxy.port()));
+        QCOMPARE(controls::wb3(c.hakk)->ProxySettings.Port, qint32(second.proxy.port()));
         QVERIFY(boxes.boxes().empty());
         c.hakk.hide();
     }
@@ -317,18 +318,18 @@ private slots:
         ClientFixture c;
         MessageBoxRecorder boxes;
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), server.port());
-        c.ana.proxyayar.click();
+        c.state.proxyayar.click();
         LoopbackServer &www = m_hosts["www.telvorix.test"];
         www.clearRequests();
-        c.ana.cxButton3->click(); // BİZE ULAŞIN: no proxy, the public web site directly
+        controls::cxButton3(c.ana)->click(); // BİZE ULAŞIN: no proxy, the public web site directly
         QVERIFY(waitUntil([&] { return !www.requests().empty(); }, 15000));
         QVERIFY(!server.proxy.requestLines().contains("GET http://www.telvorix.test/ HTTP/1.1"));
 
-        c.ana.cxButton7->click();
-        QVERIFY(shows(c.hakk.wb3->view(), server.outside));
+        controls::cxButton7(c.ana)->click();
+        QVERIFY(shows(controls::wb3(c.hakk)->view(), server.outside));
         // The main browser goes through the connection server again.
         www.clearRequests();
-        c.ana.wb->navigate(QStringLiteral("http://www.telvorix.test/sonra"));
+        c.state.wb->navigate(QStringLiteral("http://www.telvorix.test/sonra"));
         QVERIFY(server.received("GET http://www.telvorix.test/sonra HTTP/1.1"));
         QVERIFY(www.requests().empty());
         QVERIFY(boxes.boxes().empty());
@@ -353,30 +354,30 @@ private slots:
         m_hosts["ip.telvorix.test"].clearRequests();
         ClientFixture c;
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), inForce.port());
-        c.ana.proxyayar.click();
+        c.state.proxyayar.click();
 
         chooseManually(c.ayar, QStringLiteral("10.0.0.1"), port);
         MessageBoxRecorder boxes;
-        c.ana.cxButton7->click();
+        controls::cxButton7(c.ana)->click();
         QCOMPARE(boxes.texts(), QStringList{shown});
         QCOMPARE(boxes.boxes().front().icon, QMessageBox::Critical);
         QVERIFY(c.hakk.isVisible()); // displayed all the same, once the box is dismissed
 
         // Only the left view loads; it meets the connection server in force before.
         const QUrl page(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php"));
-        QTRY_COMPARE_WITH_TIMEOUT(c.hakk.wb2->url(), page, 15000);
-        QVERIFY(shows(c.hakk.wb2->view(), inForce.outside));
+        QTRY_COMPARE_WITH_TIMEOUT(controls::wb2(c.hakk)->url(), page, 15000);
+        QVERIFY(shows(controls::wb2(c.hakk)->view(), inForce.outside));
         waitUntil([] { return false; }, 1000);
         QCOMPARE(inForce.pageRequests(), 1);
         QVERIFY(m_hosts["ip.telvorix.test"].requests().empty());
-        QVERIFY(c.hakk.wb3->url().isEmpty());
-        const platform::browser::ProxySettingsGroup &group = c.hakk.wb3->ProxySettings;
+        QVERIFY(controls::wb3(c.hakk)->url().isEmpty());
+        const platform::browser::ProxySettingsGroup &group = controls::wb3(c.hakk)->ProxySettings;
         QCOMPARE(group.Address, QStringLiteral("10.0.0.1"));
         QVERIFY(group.AutoLoadProxy);
         QCOMPARE(group.Port, 80);
 
         // Nothing was applied: the connection server in force before still serves the client.
-        c.ana.wb->navigate(QStringLiteral("http://www.telvorix.test/hata"));
+        c.state.wb->navigate(QStringLiteral("http://www.telvorix.test/hata"));
         QVERIFY(inForce.received("GET http://www.telvorix.test/hata HTTP/1.1"));
         c.hakk.hide();
     }
@@ -393,7 +394,7 @@ private slots:
         QVERIFY(qAbs(hakk.frameGeometry().center().y() - screen.center().y()) <= 1);
 
         QTest::keyClick(&hakk, Qt::Key_Escape);
-        QTest::keyClick(hakk.cxButton1, Qt::Key_Escape);
+        QTest::keyClick(controls::cxButton1(hakk), Qt::Key_Escape);
         QVERIFY(hakk.isVisible());
 
         hakk.move(40, 50);
@@ -403,7 +404,7 @@ private slots:
         hakk.showNonModal();
         QVERIFY(QTest::qWaitForWindowExposed(&hakk));
         QCOMPARE(hakk.pos(), QPoint(40, 50));
-        QTest::mouseClick(hakk.cxButton1, Qt::LeftButton);
+        QTest::mouseClick(controls::cxButton1(hakk), Qt::LeftButton);
         QVERIFY(!hakk.isVisible());
         QVERIFY(boxes.boxes().empty());
     }

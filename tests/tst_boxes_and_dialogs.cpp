@@ -8,6 +8,7 @@
 #include "support/mapped_hosts.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_working_dir.h"
+#include "support/window_controls.h"
 #include "support/window_manager.h"
 #include "support/x_windows.h"
 
@@ -173,7 +174,7 @@ private slots:
         // ÇIKIŞ, pressed as a user does, ends the client.
         QSignalSpy closed(&c.ana, &Tana::closed);
         QTRY_VERIFY_WITH_TIMEOUT(stackPlace(c.ana) == 0, 10000);
-        press(c.ana.cxButton5);
+        press(controls::cxButton5(c.ana));
         QVERIFY(closed.wait(10000));
     }
 
@@ -203,9 +204,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&c.ana));
         QTRY_VERIFY_WITH_TIMEOUT(stackPlace(c.ana) == 0, 10000);
 
-        press(c.ana.cxButton7);
+        press(controls::cxButton7(c.ana));
         QTRY_VERIFY_WITH_TIMEOUT(above(c.hakk, c.ana), 10000);
-        press(c.ana.cxButton2);
+        press(controls::cxButton2(c.ana));
         QTRY_VERIFY_WITH_TIMEOUT(stackPlace(c.ayar) >= 0, 10000);
         QVERIFY(boxes.boxes().empty());
         QTRY_VERIFY_WITH_TIMEOUT(above(c.ayar, c.ana), 5000);
@@ -293,7 +294,7 @@ private slots:
             if (closeBox)
                 x_windows::askToClose(c.ana.winId());
             else
-                press(c.ana.cxButton5);
+                press(controls::cxButton5(c.ana));
         });
         user.start(100);
         // A client that does not end is ended from code, with another exit code.
@@ -303,7 +304,7 @@ private slots:
         bound.start(30000);
         QTimer::singleShot(0, &c.ana, [&] {
             c.ana.show();
-            c.ana.cxButton3->click(); // BİZE ULAŞIN opens the page
+            controls::cxButton3(c.ana)->click(); // BİZE ULAŞIN opens the page
         });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(asked);
@@ -330,7 +331,7 @@ private slots:
         ClientFixture c;
         c.ana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&c.ana));
-        const auto title = [&] { return c.ana.wb->view()->title(); };
+        const auto title = [&] { return c.state.wb->view()->title(); };
 
         // The user's steps run from a timer: each page dialog runs its own loop above this one.
         enum Step { First, Second, Ticked, Stopped, Done } step = First;
@@ -377,7 +378,7 @@ private slots:
                 open->reject();
         });
         bound.start(30000);
-        QTimer::singleShot(0, c.ana.cxButton3, &QToolButton::click); // BİZE ULAŞIN opens the page
+        QTimer::singleShot(0, controls::cxButton3(c.ana), &QToolButton::click); // BİZE ULAŞIN opens the page
         loop.exec();
 
         QVERIFY(firstOnTop);

@@ -12,6 +12,7 @@
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
 #include "support/tinyproxy.h"
+#include "support/window_controls.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -94,7 +95,7 @@ struct Rig {
         if (entry == Entry::StartUp)
             client.ana.show();
         else
-            QTest::mouseClick(client.ana.cxButton2, Qt::LeftButton);
+            QTest::mouseClick(controls::cxButton2(client.ana), Qt::LeftButton);
         return clock.elapsed();
     }
 
@@ -212,14 +213,14 @@ private slots:
         QVERIFY(!rig.client.ayar.isVisible());
         QVERIFY(rig.client.ana.isVisible());
         if (entry == Entry::StartUp) {
-            QVERIFY(rig.client.ana.PANELURL->text().isEmpty());
-            QCOMPARE(rig.client.ana.wb->ProxySettings.Address, QStringLiteral("127.0.0.1")); // the default
+            QVERIFY(rig.client.state.PANELURL.isEmpty());
+            QCOMPARE(rig.client.state.wb->ProxySettings.Address, QStringLiteral("127.0.0.1")); // the default
         }
         QCOMPARE(snapshot(rig.dir.path()), before);
         QCOMPARE(snapshot(m_config.path()), keyBefore);
         // The countdown goes on.
-        const qint16 count = rig.client.ana.kalansure;
-        QTRY_VERIFY_WITH_TIMEOUT(rig.client.ana.kalansure < count, 3000);
+        const qint16 count = rig.client.state.kalansure;
+        QTRY_VERIFY_WITH_TIMEOUT(rig.client.state.kalansure < count, 3000);
     }
 
     // Bodies of a successful reply that no configuration host should send: taken as they are.
@@ -262,21 +263,21 @@ private slots:
         QCOMPARE(rig.config.requests().size(), size_t(4));
         QCOMPARE(rig.texts(), failure.isEmpty() ? QStringList() : QStringList{failure});
         Tayar &ayar = rig.client.ayar;
-        const QString shown = path == serverPath   ? ayar.autoserver->text()
-                              : path == prportPath ? ayar.autoprport->text()
-                              : path == userPath   ? ayar.autouser->text()
-                                                   : ayar.autopass->value();
+        const QString shown = path == serverPath   ? controls::autoserver(ayar)->text()
+                              : path == prportPath ? controls::autoprport(ayar)->text()
+                              : path == userPath   ? controls::autouser(ayar)->text()
+                                                   : controls::autopass(ayar)->value();
         QCOMPARE(shown.size(), body.size());
         QVERIFY(shown == platform::fromAnsi(body));
         // The load went on to its end: the panel address is built, oto read; only a port that is no
         // number stops it, at the conversion, with nothing applied.
-        QCOMPARE(rig.client.ana.PANELURL->text(), QStringLiteral("https://santral4.telvorix.test/dahili"));
-        QVERIFY(ayar.oto->isChecked());
+        QCOMPARE(rig.client.state.PANELURL, QStringLiteral("https://santral4.telvorix.test/dahili"));
+        QVERIFY(controls::oto(ayar)->isChecked());
         QCOMPARE(ayar.isVisible(), entry == Entry::Ayarlar && failure.isEmpty());
         if (failure.isEmpty() && path != serverPath)
-            QCOMPARE(rig.client.ana.wb->ProxySettings.Port, 3128);
+            QCOMPARE(rig.client.state.wb->ProxySettings.Port, 3128);
         if (!failure.isEmpty())
-            QCOMPARE(rig.client.ana.wb->ProxySettings.Port, entry == Entry::StartUp ? 9 : 3128);
+            QCOMPARE(rig.client.state.wb->ProxySettings.Port, entry == Entry::StartUp ? 9 : 3128);
         QCOMPARE(snapshot(rig.dir.path()), before);
         QVERIFY2(answer >= 0 && answer < 2000, qPrintable(QString::number(answer)));
         ayar.hide();
@@ -305,10 +306,10 @@ private slots:
         QCOMPARE(rig.texts(), QStringList{QStringLiteral("The reply is larger than 65536 bytes.")});
         // Each label in request order: its text before any retrieval, and the value served.
         const QList<std::tuple<QByteArray, QString, QString, QString>> labels{
-            {serverPath, ayar.autoserver->text(), QStringLiteral("0.0.0.0"), QStringLiteral("127.0.0.3")},
-            {prportPath, ayar.autoprport->text(), QStringLiteral("0000"), QStringLiteral("3128")},
-            {userPath, ayar.autouser->text(), QStringLiteral("---------"), QStringLiteral("kullan\u0131")},
-            {passPath, ayar.autopass->value(), QString(), QStringLiteral("gizli12")},
+            {serverPath, controls::autoserver(ayar)->text(), QStringLiteral("0.0.0.0"), QStringLiteral("127.0.0.3")},
+            {prportPath, controls::autoprport(ayar)->text(), QStringLiteral("0000"), QStringLiteral("3128")},
+            {userPath, controls::autouser(ayar)->text(), QStringLiteral("---------"), QStringLiteral("kullan\u0131")},
+            {passPath, controls::autopass(ayar)->value(), QString(), QStringLiteral("gizli12")},
         };
         qsizetype failing = 0;
         while (std::get<0>(labels[failing]) != path)
@@ -322,7 +323,7 @@ private slots:
         }
         QVERIFY(!ayar.isVisible());
         if (entry == Entry::StartUp)
-            QVERIFY(rig.client.ana.PANELURL->text().isEmpty());
+            QVERIFY(rig.client.state.PANELURL.isEmpty());
         QCOMPARE(snapshot(rig.dir.path()), before);
     }
 
@@ -340,8 +341,8 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("'9999")));
         QVERIFY(text.contains(QChar(0x2026)));
         QVERIFY(text.endsWith(QStringLiteral("9999' is not a valid integer value.")));
-        QCOMPARE(rig.client.ayar.autoprport->text().size(), platform::HttpClient::largestBody);
-        QCOMPARE(rig.client.ana.wb->ProxySettings.Port, 9); // nothing applied
+        QCOMPARE(controls::autoprport(rig.client.ayar)->text().size(), platform::HttpClient::largestBody);
+        QCOMPARE(rig.client.state.wb->ProxySettings.Port, 9); // nothing applied
     }
 };
 

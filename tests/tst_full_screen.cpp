@@ -5,6 +5,7 @@
 #include "support/message_box_recorder.h"
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
+#include "support/window_controls.h"
 #include "support/window_manager.h"
 #include "support/x_windows.h"
 
@@ -207,13 +208,13 @@ private slots:
         Tana &ana = c.ana;
         QVERIFY(maximized(ana));
 
-        ana.kucult->click(); // the start-up's toggle: shows the hidden taskbar
+        controls::kucult(ana)->click(); // the start-up's toggle: shows the hidden taskbar
         QVERIFY(!maximized(ana));
         QVERIFY(taskbarMapped(true));
         QCOMPARE(ana.geometry(), workArea()); // no window manager, no frame
         QCOMPARE(ana.minimumSize(), ana.maximumSize());
 
-        ana.kucult->click();
+        controls::kucult(ana)->click();
         QVERIFY(maximized(ana));
         QVERIFY(taskbarMapped(!screenClass));
         QCOMPARE(ana.geometry(), workArea());
@@ -224,13 +225,13 @@ private slots:
             trayWindow->unmap();
         if (startWindow)
             startWindow->unmap();
-        ana.kucult->click();
+        controls::kucult(ana)->click();
         QVERIFY(!maximized(ana));
         QVERIFY(taskbarMapped(true));
         QCOMPARE(ana.geometry(), workArea());
 
         QVERIFY(otherButton.isMapped());
-        QCOMPARE(ana.kucult->text(), QStringLiteral("Tam Ekran"));
+        QCOMPARE(controls::kucult(ana)->text(), QStringLiteral("Tam Ekran"));
     }
 
     // A failed settings load at start skips the start-up's toggle: the window stays maximized and a
@@ -252,7 +253,7 @@ private slots:
         QTRY_COMPARE(c.ana.geometry(), workArea());
         QVERIFY(maximized(c.ana));
 
-        QTest::mouseClick(c.ana.kucult, Qt::LeftButton);
+        QTest::mouseClick(controls::kucult(c.ana), Qt::LeftButton);
         QVERIFY(!maximized(c.ana));
         QVERIFY(tray.isMapped() && start.isMapped());
         c.ana.resize(800, 600);
@@ -276,18 +277,18 @@ private slots:
         const FakeWindow start("Button", QStringLiteral("Start"));
         {
             ClientFixture c;
-            c.ana.Timer2->stop();
-            c.ana.kucult->click();
-            c.ana.kucult->click();
+            controls::Timer2(c.ana)->stop();
+            controls::kucult(c.ana)->click();
+            controls::kucult(c.ana)->click();
             QVERIFY(maximized(c.ana));
             QVERIFY(!tray.isMapped() && !start.isMapped());
             QSignalSpy closed(&c.ana, &Tana::closed);
             if (way == 0)
                 c.ana.close();
             else if (way == 1)
-                c.ana.cxButton5->click();
+                controls::cxButton5(c.ana)->click();
             else {
-                c.ana.kalansure = 0;
+                c.state.kalansure = 0;
                 c.ana.Timer2Timer();
             }
             QCOMPARE(closed.size(), 1);
@@ -344,7 +345,7 @@ private slots:
         // about 100 ms here, until the work-area placement sets it again. The bounds never move.
         QTRY_VERIFY_WITH_TIMEOUT(maximized(ana), 5000);
 
-        QTest::mouseClick(ana.kucult, Qt::LeftButton);
+        QTest::mouseClick(controls::kucult(ana), Qt::LeftButton);
         QVERIFY(!maximized(ana));
         QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
         // Bounds that the program sets are put back on the work area, in both layouts.
@@ -352,7 +353,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ana.frameGeometry().topLeft() == QPoint(40, 30), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
 
-        QTest::mouseClick(ana.kucult, Qt::LeftButton);
+        QTest::mouseClick(controls::kucult(ana), Qt::LeftButton);
         QVERIFY(maximized(ana));
         QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
         QVERIFY(!tray.isMapped() && !start.isMapped());
@@ -362,7 +363,7 @@ private slots:
         QTest::qWait(500);
         QVERIFY(maximized(ana));
 
-        QTest::mouseClick(ana.kucult, Qt::LeftButton);
+        QTest::mouseClick(controls::kucult(ana), Qt::LeftButton);
         QVERIFY(!maximized(ana));
         QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(tray.isMapped() && start.isMapped(), 5000);

@@ -4,6 +4,7 @@
 #include "support/message_box_recorder.h"
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
+#include "support/window_controls.h"
 
 #include <QFile>
 #include <QLabel>
@@ -30,6 +31,7 @@ private slots:
     {
         ClientFixture c;
         Tana &ana = c.ana;
+        shared::ClientState &state = c.state;
         QCOMPARE(ana.windowTitle(), QStringLiteral("Telvorix Müşteri Paneli"));
         const Qt::WindowFlags flags = ana.windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -37,13 +39,13 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QCOMPARE(ana.minimumSize(), ana.maximumSize());
-        QCOMPARE(ana.kalansure, qint16(900));
+        QCOMPARE(state.kalansure, qint16(900));
         QCOMPARE(ana.statusText(), QStringLiteral("Telvorix 2014"));
-        QVERIFY(ana.PANELURL->text().isEmpty());
-        QVERIFY(ana.kurumsalbox->text().isEmpty());
-        QVERIFY(ana.Timer2->isActive());
-        QCOMPARE(ana.Timer2->interval(), 1000);
-        QVERIFY(ana.wb->url().isEmpty());
+        QVERIFY(state.PANELURL.isEmpty());
+        QVERIFY(state.kurumsalbox->text().isEmpty());
+        QVERIFY(controls::Timer2(ana)->isActive());
+        QCOMPARE(controls::Timer2(ana)->interval(), 1000);
+        QVERIFY(state.wb->url().isEmpty());
         QVERIFY(!c.ayar.isVisible() && !c.hakk.isVisible());
     }
 
@@ -51,23 +53,23 @@ private slots:
     {
         ClientFixture c;
         Tana &ana = c.ana;
+        shared::ClientState &state = c.state;
         MessageBoxRecorder boxes;
         ana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ana));
-        QCOMPARE(ana.S->geometry(), QRect(0, 0, ana.width(), 90));
-        QCOMPARE(ana.StatusBar1->height(), 19);
-        QCOMPARE(ana.StatusBar1->geometry().bottom(), ana.height() - 1);
-        QCOMPARE(ana.wb->geometry(), QRect(0, 90, ana.width(), ana.height() - 90 - 19));
-        QVERIFY(ana.PANELURL->isHidden());
-        QCOMPARE(ana.gorus->text(), QStringLiteral("GÖRÜŞMELER"));
-        QCOMPARE(ana.cxButton1->text(), QStringLiteral("UZAKTAN DESTEK"));
-        QCOMPARE(ana.cxButton2->text(), QStringLiteral("AYARLAR"));
-        QCOMPARE(ana.cxButton3->text(), QStringLiteral("BİZE ULAŞIN"));
-        QCOMPARE(ana.cxButton5->text(), QStringLiteral("ÇIKIŞ"));
-        QCOMPARE(ana.kurumsalbtn->text(), QStringLiteral("Kurumsal Giriş Yap"));
-        QCOMPARE(ana.kucult->text(), QStringLiteral("Tam Ekran"));
-        QCOMPARE(ana.cxButton7->text(), QStringLiteral("Hakkında"));
-        QCOMPARE(ana.cxLabel1->text(), QStringLiteral("Kurumsal Sunucunuz Varsa Lütfen Adresinizi Giriniz"));
+        QCOMPARE(controls::S(ana)->geometry(), QRect(0, 0, ana.width(), 90));
+        QCOMPARE(controls::StatusBar1(ana)->height(), 19);
+        QCOMPARE(controls::StatusBar1(ana)->geometry().bottom(), ana.height() - 1);
+        QCOMPARE(state.wb->geometry(), QRect(0, 90, ana.width(), ana.height() - 90 - 19));
+        QCOMPARE(controls::gorus(ana)->text(), QStringLiteral("GÖRÜŞMELER"));
+        QCOMPARE(controls::cxButton1(ana)->text(), QStringLiteral("UZAKTAN DESTEK"));
+        QCOMPARE(controls::cxButton2(ana)->text(), QStringLiteral("AYARLAR"));
+        QCOMPARE(controls::cxButton3(ana)->text(), QStringLiteral("BİZE ULAŞIN"));
+        QCOMPARE(controls::cxButton5(ana)->text(), QStringLiteral("ÇIKIŞ"));
+        QCOMPARE(controls::kurumsalbtn(ana)->text(), QStringLiteral("Kurumsal Giriş Yap"));
+        QCOMPARE(controls::kucult(ana)->text(), QStringLiteral("Tam Ekran"));
+        QCOMPARE(controls::cxButton7(ana)->text(), QStringLiteral("Hakkında"));
+        QCOMPARE(controls::cxLabel1(ana)->text(), QStringLiteral("Kurumsal Sunucunuz Varsa Lütfen Adresinizi Giriniz"));
     }
 
     // From the designed width up the top panel is as designed; on a screen from 1024 up every control
@@ -84,32 +86,33 @@ private slots:
         QFETCH(int, width);
         ClientFixture c;
         Tana &ana = c.ana;
+        shared::ClientState &state = c.state;
         ana.setFixedSize(width, 690);
         // Laid out as a shown window is, without the work area's placement.
         ana.layout()->activate();
-        ana.S->layout()->activate();
-        QCOMPARE(ana.S->geometry(), QRect(0, 0, width, 90));
+        controls::S(ana)->layout()->activate();
+        QCOMPARE(controls::S(ana)->geometry(), QRect(0, 0, width, 90));
         const auto place = [&ana](const QWidget *w) { return QRect(w->mapTo(&ana, QPoint(0, 0)), w->size()); };
-        const QRect panel1 = place(ana.Panel1);
+        const QRect panel1 = place(controls::Panel1(ana));
         QCOMPARE(panel1.right(), width - 1);
         QCOMPARE(panel1.height(), 90);
 
-        const QList<QWidget *> commands{ana.gorus, ana.cxButton1, ana.cxButton2, ana.cxButton3, ana.cxButton5,
-                                        ana.cxLabel1, ana.kurumsalbox, ana.kurumsalbtn};
-        const QList<QWidget *> inPanel1{ana.kucult, ana.cxButton7};
+        const QList<QWidget *> commands{controls::gorus(ana), controls::cxButton1(ana), controls::cxButton2(ana), controls::cxButton3(ana), controls::cxButton5(ana),
+                                        controls::cxLabel1(ana), state.kurumsalbox, controls::kurumsalbtn(ana)};
+        const QList<QWidget *> inPanel1{controls::kucult(ana), controls::cxButton7(ana)};
         if (width >= 1126) {
             const int right = width - 333;
             const QList<QPair<QWidget *, QRect>> designed{
-                {ana.gorus, {4, 5, 106, 78}},         {ana.cxButton1, {115, 4, 118, 79}},
-                {ana.cxButton2, {240, 4, 72, 79}},    {ana.cxButton3, {319, 4, 87, 79}},
-                {ana.cxButton5, {409, 4, 63, 79}},    {ana.kurumsalbox, {479, 23, 300, 24}},
-                {ana.kurumsalbtn, {616, 51, 163, 32}}, {ana.Panel1, {right, 0, 333, 90}},
-                {ana.cxImage1, {right + 7, 2, 204, 79}}, {ana.kucult, {right + 218, 4, 110, 36}},
-                {ana.cxButton7, {right + 218, 44, 110, 36}}};
+                {controls::gorus(ana), {4, 5, 106, 78}},         {controls::cxButton1(ana), {115, 4, 118, 79}},
+                {controls::cxButton2(ana), {240, 4, 72, 79}},    {controls::cxButton3(ana), {319, 4, 87, 79}},
+                {controls::cxButton5(ana), {409, 4, 63, 79}},    {state.kurumsalbox, {479, 23, 300, 24}},
+                {controls::kurumsalbtn(ana), {616, 51, 163, 32}}, {controls::Panel1(ana), {right, 0, 333, 90}},
+                {controls::cxImage1(ana), {right + 7, 2, 204, 79}}, {controls::kucult(ana), {right + 218, 4, 110, 36}},
+                {controls::cxButton7(ana), {right + 218, 44, 110, 36}}};
             for (const auto &[w, rect] : designed)
                 QCOMPARE(place(w), rect);
-            QCOMPARE(place(ana.cxLabel1).topLeft(), QPoint(478, 4));
-            QVERIFY(ana.cxImage1->isVisibleTo(&ana));
+            QCOMPARE(place(controls::cxLabel1(ana)).topLeft(), QPoint(478, 4));
+            QVERIFY(controls::cxImage1(ana)->isVisibleTo(&ana));
         }
         // Whole: inside the window, not covered by another control or by the logo panel, the caption
         // within the button.
@@ -136,13 +139,13 @@ private slots:
             }
         };
         if (width >= 1022) {
-            const bool logoShown = ana.cxImage1->isVisibleTo(&ana);
-            checkWhole(commands + inPanel1 + (logoShown ? QList<QWidget *>{ana.cxImage1} : QList<QWidget *>{}));
-            QVERIFY(ana.cxLabel1->sizeHint().width() <= ana.cxLabel1->width());
+            const bool logoShown = controls::cxImage1(ana)->isVisibleTo(&ana);
+            checkWhole(commands + inPanel1 + (logoShown ? QList<QWidget *>{controls::cxImage1(ana)} : QList<QWidget *>{}));
+            QVERIFY(controls::cxLabel1(ana)->sizeHint().width() <= controls::cxLabel1(ana)->width());
             // The logo gives way first: smaller, its proportions kept, or not there at all.
             if (logoShown && width < 1126) {
-                const QSize logo = place(ana.cxImage1).size();
-                const QSize picture = ana.cxImage1->pixmap().deviceIndependentSize().toSize();
+                const QSize logo = place(controls::cxImage1(ana)).size();
+                const QSize picture = controls::cxImage1(ana)->pixmap().deviceIndependentSize().toSize();
                 QVERIFY(logo.width() >= picture.width() * 2 / 5);
                 QVERIFY(qAbs(logo.width() * picture.height() - logo.height() * picture.width()) <= picture.width());
             }
@@ -155,13 +158,14 @@ private slots:
     {
         ClientFixture c;
         Tana &ana = c.ana;
-        ana.Timer2->stop(); // the test delivers the ticks
+        shared::ClientState &state = c.state;
+        controls::Timer2(ana)->stop(); // the test delivers the ticks
         QSignalSpy closed(&ana, &Tana::closed);
         ana.show();
-        ana.PANELURL->setText(QStringLiteral("https://santral4.telvorix.test/dahili"));
+        state.PANELURL = QStringLiteral("https://santral4.telvorix.test/dahili");
         ana.Timer2Timer();
         QCOMPARE(ana.statusText(), tickText(QStringLiteral("https://santral4.telvorix.test/dahili"), 900));
-        QCOMPARE(ana.kalansure, qint16(899));
+        QCOMPARE(state.kalansure, qint16(899));
         int ticks = 1;
         while (closed.isEmpty() && ticks < 2000) {
             ana.Timer2Timer();
@@ -169,16 +173,16 @@ private slots:
         }
         QCOMPARE(ticks, 901);
         QCOMPARE(ana.statusText(), tickText(QStringLiteral("https://santral4.telvorix.test/dahili"), 0));
-        QCOMPARE(ana.kalansure, qint16(-1));
+        QCOMPARE(state.kalansure, qint16(-1));
         QVERIFY(!ana.isVisible());
     }
 
     void countdownRestartedAt1800EndsAtTick1801()
     {
         ClientFixture c;
-        c.ana.Timer2->stop();
+        controls::Timer2(c.ana)->stop();
         QSignalSpy closed(&c.ana, &Tana::closed);
-        c.ana.kalansure = 1800;
+        c.state.kalansure = 1800;
         int ticks = 0;
         while (closed.isEmpty() && ticks < 4000) {
             c.ana.Timer2Timer();
@@ -190,7 +194,7 @@ private slots:
     void tickBeforeAnyPanelAddress()
     {
         ClientFixture c;
-        c.ana.Timer2->stop();
+        controls::Timer2(c.ana)->stop();
         c.ana.Timer2Timer();
         QCOMPARE(c.ana.statusText(), tickText(QString(), 900));
     }
@@ -199,7 +203,7 @@ private slots:
     {
         ClientFixture c;
         MessageBoxRecorder boxes;
-        QTRY_COMPARE_WITH_TIMEOUT(c.ana.kalansure, qint16(898), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(c.state.kalansure, qint16(898), 5000);
         QVERIFY(c.ana.statusText().contains(QStringLiteral("Kalan Oturum Süreniz: 899 Saniye")));
     }
 
@@ -211,7 +215,7 @@ private slots:
             QSignalSpy closed(&c.ana, &Tana::closed);
             c.ana.show();
             if (way == 0)
-                QTest::mouseClick(c.ana.cxButton5, Qt::LeftButton);
+                QTest::mouseClick(controls::cxButton5(c.ana), Qt::LeftButton);
             else
                 c.ana.close();
             QCOMPARE(closed.size(), 1);
@@ -224,13 +228,13 @@ private slots:
         TempWorkingDir dir;
         ClientFixture c;
         MessageBoxRecorder boxes;
-        QTest::mouseClick(c.ana.cxButton1, Qt::LeftButton); // missing: nothing of the client's own
+        QTest::mouseClick(controls::cxButton1(c.ana), Qt::LeftButton); // missing: nothing of the client's own
         QVERIFY(boxes.boxes().empty());
 
         dir.put(QStringLiteral("bin/uzak_destek.exe"), "#!/bin/sh\necho started >> \"$PWD/bin/started\"\n");
         QFile::setPermissions(dir.file(QStringLiteral("bin/uzak_destek.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QTest::mouseClick(c.ana.cxButton1, Qt::LeftButton);
-        QTest::mouseClick(c.ana.cxButton1, Qt::LeftButton); // each press starts it again
+        QTest::mouseClick(controls::cxButton1(c.ana), Qt::LeftButton);
+        QTest::mouseClick(controls::cxButton1(c.ana), Qt::LeftButton); // each press starts it again
         QTRY_COMPARE_WITH_TIMEOUT(dir.bytes(QStringLiteral("bin/started")), QByteArray("started\nstarted\n"), 10000);
         QVERIFY(boxes.boxes().empty());
     }
@@ -240,8 +244,8 @@ private slots:
         TempWorkingDir dir(TempWorkingDir::WithoutBin);
         ClientFixture c;
         MessageBoxRecorder boxes;
-        c.ana.kurumsalbox->setText(QStringLiteral("firma.com.tr"));
-        QTest::mouseClick(c.ana.kurumsalbtn, Qt::LeftButton);
+        c.state.kurumsalbox->setText(QStringLiteral("firma.com.tr"));
+        QTest::mouseClick(controls::kurumsalbtn(c.ana), Qt::LeftButton);
         QCOMPARE(boxes.boxes().size(), size_t(1));
         QCOMPARE(boxes.boxes().front().icon, QMessageBox::Critical);
         QCOMPARE(boxes.boxes().front().caption, QStringLiteral("Telvorix Müşteri Paneli"));

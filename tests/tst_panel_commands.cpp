@@ -8,6 +8,7 @@
 #include "support/page_reading.h"
 #include "support/proxied_peers.h"
 #include "support/temp_working_dir.h"
+#include "support/window_controls.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,29 +34,29 @@ QString notAWebAddress(const QString &address)
 
 // The client with its countdown held still, in a working directory of its own.
 struct HeldClient {
-    explicit HeldClient(TempWorkingDir::Bin bin = TempWorkingDir::WithBin) : dir(bin) { c.ana.Timer2->stop(); }
+    explicit HeldClient(TempWorkingDir::Bin bin = TempWorkingDir::WithBin) : dir(bin) { controls::Timer2(c.ana)->stop(); }
     TempWorkingDir dir;
     ClientFixture c;
     MessageBoxRecorder boxes;
-    QSignalSpy finished{c.ana.wb->view(), &QWebEngineView::loadFinished};
+    QSignalSpy finished{c.state.wb->view(), &QWebEngineView::loadFinished};
 
     void manual(const QString &address, const QString &port)
     {
-        c.ayar.oto->setChecked(false);
-        c.ayar.server->setText(address);
-        c.ayar.prport->setText(port);
+        controls::oto(c.ayar)->setChecked(false);
+        controls::server(c.ayar)->setText(address);
+        controls::prport(c.ayar)->setText(port);
     }
     void automatic(const QString &address, const QString &port)
     {
-        c.ayar.oto->setChecked(true);
-        c.ayar.autoserver->setText(address);
-        c.ayar.autoprport->setText(port);
+        controls::oto(c.ayar)->setChecked(true);
+        controls::autoserver(c.ayar)->setText(address);
+        controls::autoprport(c.ayar)->setText(port);
     }
     // The corporate login as the user does it: the address typed, then "Kurumsal Giriş Yap".
     void kurumsalLogin(const QString &typed)
     {
-        c.ana.kurumsalbox->setText(typed);
-        c.ana.kurumsalbtn->click();
+        c.state.kurumsalbox->setText(typed);
+        controls::kurumsalbtn(c.ana)->click();
     }
     bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
 };
@@ -125,13 +126,13 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, engine);
         HeldClient client;
-        platform::browser::EmbeddedBrowser &wb = *client.c.ana.wb;
+        platform::browser::EmbeddedBrowser &wb = *client.c.state.wb;
         wb.ProxySettings.Address = QStringLiteral("10.9.9.9");
         wb.ProxySettings.Port = 4321;
         wb.ProxySettings.AutoLoadProxy = false;
         wb.applyProxy();
         oto ? client.automatic(address, portText) : client.manual(address, portText);
-        platform::guarded([&] { client.c.ana.proxyayar.click(); });
+        platform::guarded([&] { client.c.state.proxyayar.click(); });
         QCOMPARE(wb.ProxySettings.Address, storedAddress);
         QCOMPARE(wb.ProxySettings.Port, storedPort);
         QVERIFY(wb.ProxySettings.AutoLoadProxy);
@@ -152,13 +153,14 @@ private slots:
         QFETCH(bool, oto);
         HeldClient client;
         Tana &ana = client.c.ana;
+        shared::ClientState &state = client.c.state;
         oto ? client.automatic(QStringLiteral("127.0.0.1"), proxyPort())
             : client.manual(QStringLiteral(" 127.0.0.1 "), proxyPort());
-        client.c.ayar.pbx->setText(QStringLiteral("4"));
-        ana.kalansure = 5;
-        ana.gorus->click();
-        QCOMPARE(ana.kalansure, qint16(900));
-        QCOMPARE(ana.PANELURL->text(), QStringLiteral("https://panel4.telvorix.test/dahili"));
+        controls::pbx(client.c.ayar)->setText(QStringLiteral("4"));
+        state.kalansure = 5;
+        controls::gorus(ana)->click();
+        QCOMPARE(state.kalansure, qint16(900));
+        QCOMPARE(state.PANELURL, QStringLiteral("https://panel4.telvorix.test/dahili"));
         QTRY_VERIFY_WITH_TIMEOUT(proxySaw("CONNECT panel4.telvorix.test:443"), 10000);
         // The upstream is no TLS server: the panel fails to open and the busy message follows, once.
         QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
@@ -171,16 +173,17 @@ private slots:
     {
         HeldClient client;
         Tana &ana = client.c.ana;
+        shared::ClientState &state = client.c.state;
         client.manual(QStringLiteral("127.0.0.1"), QStringLiteral("88x"));
-        client.c.ayar.pbx->setText(QStringLiteral("4"));
+        controls::pbx(client.c.ayar)->setText(QStringLiteral("4"));
         const qsizetype before = proxyRequestsFor("panel4");
-        ana.gorus->click();
+        controls::gorus(ana)->click();
         QCOMPARE(client.boxes.texts(), QStringList(QStringLiteral("'88x' is not a valid integer value.")));
-        QCOMPARE(ana.kalansure, qint16(900));
-        QCOMPARE(ana.PANELURL->text(), QStringLiteral("https://panel4.telvorix.test/dahili"));
+        QCOMPARE(state.kalansure, qint16(900));
+        QCOMPARE(state.PANELURL, QStringLiteral("https://panel4.telvorix.test/dahili"));
         QTest::qWait(500);
         QCOMPARE(proxyRequestsFor("panel4"), before);
-        QVERIFY(ana.wb->url().isEmpty());
+        QVERIFY(state.wb->url().isEmpty());
     }
 
     // The address goes to the browser as the client's 8-bit text (code page 1254) turned into
@@ -218,11 +221,12 @@ private slots:
         QFETCH(QByteArray, atProxy);
         HeldClient client;
         Tana &ana = client.c.ana;
+        shared::ClientState &state = client.c.state;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
         client.kurumsalLogin(typed);
         QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), file);
-        QCOMPARE(ana.kalansure, qint16(1800));
-        QCOMPARE(ana.PANELURL->text(), panelUrl);
+        QCOMPARE(state.kalansure, qint16(1800));
+        QCOMPARE(state.PANELURL, panelUrl);
         QTRY_VERIFY_WITH_TIMEOUT(proxySaw(atProxy), 10000);
         QVERIFY(client.waitForLoads(1));
         QVERIFY(client.boxes.texts().isEmpty());
@@ -254,9 +258,10 @@ private slots:
         QFETCH(QString, message);
         HeldClient client(withBin ? TempWorkingDir::WithBin : TempWorkingDir::WithoutBin);
         Tana &ana = client.c.ana;
+        shared::ClientState &state = client.c.state;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        ana.PANELURL->setText(QStringLiteral("https://santral4.telvorix.test/dahili"));
-        ana.kalansure = 77;
+        state.PANELURL = QStringLiteral("https://santral4.telvorix.test/dahili");
+        state.kalansure = 77;
         QTRY_VERIFY_WITH_TIMEOUT(QNetworkProxy::applicationProxy().port() == 9, 5000); // the load-time apply
         const qsizetype before = proxyRequestsFor("corp.telvorix.test");
         client.kurumsalLogin(typed);
@@ -266,13 +271,13 @@ private slots:
             QVERIFY(client.boxes.texts().constFirst().contains(client.dir.file(QStringLiteral("bin/kurumsal.dat"))));
         QCOMPARE(client.boxes.boxes().front().icon, message.startsWith(QLatin1String("Cannot")) ? QMessageBox::Critical : QMessageBox::NoIcon);
         QVERIFY(!client.dir.exists(QStringLiteral("bin/kurumsal.dat")));
-        QCOMPARE(ana.kalansure, qint16(77));
-        QCOMPARE(ana.PANELURL->text(), QStringLiteral("https://santral4.telvorix.test/dahili"));
-        QCOMPARE(ana.wb->ProxySettings.Port, 9);
+        QCOMPARE(state.kalansure, qint16(77));
+        QCOMPARE(state.PANELURL, QStringLiteral("https://santral4.telvorix.test/dahili"));
+        QCOMPARE(state.wb->ProxySettings.Port, 9);
         QTest::qWait(300);
         QCOMPARE(QNetworkProxy::applicationProxy().port(), quint16(9));
         QCOMPARE(proxyRequestsFor("corp.telvorix.test"), before);
-        QVERIFY(ana.wb->url().isEmpty());
+        QVERIFY(state.wb->url().isEmpty());
     }
 
     void corporateDotlessNameGoesDirect()
@@ -290,26 +295,27 @@ private slots:
     {
         HeldClient client;
         Tana &ana = client.c.ana;
+        shared::ClientState &state = client.c.state;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        ana.proxyayar.click();
-        ana.PANELURL->setText(QStringLiteral("https://panel4.telvorix.test/dahili"));
-        ana.kalansure = 321;
-        ana.cxButton3->click();
-        QCOMPARE(ana.wb->ProxySettings.Address, QString());
-        QCOMPARE(ana.wb->ProxySettings.Port, 0);
-        QVERIFY(!ana.wb->ProxySettings.AutoLoadProxy);
+        state.proxyayar.click();
+        state.PANELURL = QStringLiteral("https://panel4.telvorix.test/dahili");
+        state.kalansure = 321;
+        controls::cxButton3(ana)->click();
+        QCOMPARE(state.wb->ProxySettings.Address, QString());
+        QCOMPARE(state.wb->ProxySettings.Port, 0);
+        QVERIFY(!state.wb->ProxySettings.AutoLoadProxy);
         QVERIFY(waitUntil([&] { return www().requests().size() >= 1; }, 10000));
         QCOMPARE(www().requests().front().target, QByteArray("/"));
         QCOMPARE(www().requests().front().host, QByteArray("www.telvorix.test"));
         QVERIFY(client.waitForLoads(1));
         QCOMPARE(proxyRequestsFor("www.telvorix.test"), 0);
-        QCOMPARE(ana.kalansure, qint16(321));
-        QCOMPARE(ana.PANELURL->text(), QStringLiteral("https://panel4.telvorix.test/dahili"));
+        QCOMPARE(state.kalansure, qint16(321));
+        QCOMPARE(state.PANELURL, QStringLiteral("https://panel4.telvorix.test/dahili"));
         QVERIFY(client.boxes.texts().isEmpty());
 
         // GÖRÜŞMELER afterwards puts the connection server back before it navigates.
-        client.c.ayar.pbx->setText(QStringLiteral("4"));
-        ana.gorus->click();
+        controls::pbx(client.c.ayar)->setText(QStringLiteral("4"));
+        controls::gorus(ana)->click();
         QTRY_VERIFY_WITH_TIMEOUT(proxySaw("CONNECT panel4.telvorix.test:443"), 10000);
         QCOMPARE(panelDirect().connectionsAccepted(), 0);
     }
@@ -351,12 +357,13 @@ private slots:
     {
         HeldClient client;
         Tana &ana = client.c.ana;
-        ana.cxButton3->click();
+        shared::ClientState &state = client.c.state;
+        controls::cxButton3(ana)->click();
         QVERIFY(client.waitForLoads(1));
         client.kurumsalLogin(QStringLiteral("javascript:document.body.innerHTML='<h1>X</h1>'"));
         QCOMPARE(client.boxes.texts(), QStringList(notAWebAddress(QStringLiteral("javascript:document.body.innerHTML='<h1>X</h1>'"))));
         QTest::qWait(500);
-        QCOMPARE(shownText(ana.wb->view()), QStringLiteral("www"));
+        QCOMPARE(shownText(state.wb->view()), QStringLiteral("www"));
         QVERIFY(!client.dir.exists(QStringLiteral("bin/kurumsal.dat")));
     }
 
@@ -365,23 +372,24 @@ private slots:
     {
         HeldClient client;
         Tana &ana = client.c.ana;
+        shared::ClientState &state = client.c.state;
         client.dir.putAllSettingsFiles();
         client.dir.put(QStringLiteral("bin/server.dat"), "127.0.0.1");
         client.dir.put(QStringLiteral("bin/prport.dat"), proxyPort().toLatin1());
         client.dir.put(QStringLiteral("bin/oto.dat"), "0");
         client.dir.put(QStringLiteral("bin/kurumsal.dat"), "file:///etc/passwd");
-        client.c.ayar.oto->setChecked(false);
-        platform::guarded([&] { ana.yukle.click(); });
+        controls::oto(client.c.ayar)->setChecked(false);
+        platform::guarded([&] { state.yukle.click(); });
         QVERIFY(client.boxes.texts().isEmpty());
-        QCOMPARE(ana.kurumsalbox->text(), QStringLiteral("file:///etc/passwd"));
-        const QString panelUrl = ana.PANELURL->text();
-        ana.kalansure = 77;
-        ana.kurumsalbtn->click();
+        QCOMPARE(state.kurumsalbox->text(), QStringLiteral("file:///etc/passwd"));
+        const QString panelUrl = state.PANELURL;
+        state.kalansure = 77;
+        controls::kurumsalbtn(ana)->click();
         QCOMPARE(client.boxes.texts(), QStringList(notAWebAddress(QStringLiteral("file:///etc/passwd"))));
-        QCOMPARE(ana.kalansure, qint16(77));
-        QCOMPARE(ana.PANELURL->text(), panelUrl);
+        QCOMPARE(state.kalansure, qint16(77));
+        QCOMPARE(state.PANELURL, panelUrl);
         QTest::qWait(300);
-        QVERIFY(ana.wb->url().isEmpty());
+        QVERIFY(state.wb->url().isEmpty());
         QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("file:///etc/passwd"));
     }
 
@@ -392,7 +400,7 @@ private slots:
         client.kurumsalLogin(QStringLiteral("corp.telvorix.test/start"));
         QVERIFY(client.waitForLoads(1));
         QVERIFY(client.boxes.texts().isEmpty());
-        client.c.ana.wb->view()->page()->runJavaScript(QStringLiteral("location.href = 'http://corp.telvorix.test/missing'"));
+        client.c.state.wb->view()->page()->runJavaScript(QStringLiteral("location.href = 'http://corp.telvorix.test/missing'"));
         QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
         QVERIFY(proxySaw("GET http://corp.telvorix.test/missing"));
     }
@@ -403,16 +411,17 @@ private slots:
     {
         HeldClient client;
         Tana &ana = client.c.ana;
+        shared::ClientState &state = client.c.state;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        client.c.ayar.pbx->setText(QStringLiteral("4"));
+        controls::pbx(client.c.ayar)->setText(QStringLiteral("4"));
         // The panel's tunnel stays unanswered, so its navigation can only end by being replaced:
         // that is no failure and shows nothing.
         upstream.setReply(QByteArray(), LoopbackServer::Reply::of(LoopbackServer::Reply::Hang));
-        ana.gorus->click();
-        ana.cxButton3->click();
+        controls::gorus(ana)->click();
+        controls::cxButton3(ana)->click();
         QVERIFY(waitUntil([&] { return www().requests().size() >= 1; }, 10000));
         QCOMPARE(www().requests().front().target, QByteArray("/"));
-        QTRY_COMPARE_WITH_TIMEOUT(ana.wb->url(), QUrl(QStringLiteral("http://www.telvorix.test/")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(state.wb->url(), QUrl(QStringLiteral("http://www.telvorix.test/")), 10000);
         QCOMPARE(proxyRequestsFor("www.telvorix.test"), 0);
         QCOMPARE(panelDirect().connectionsAccepted(), 0);
         QTest::qWait(300);
@@ -421,8 +430,8 @@ private slots:
         // And the other way round; now the tunnel is answered, with no TLS: the panel fails.
         upstream.setReply(QByteArray(), LoopbackServer::Reply::ok("<html><body>upstream</body></html>", "text/html"));
         www().clearRequests();
-        ana.cxButton3->click();
-        ana.gorus->click();
+        controls::cxButton3(ana)->click();
+        controls::gorus(ana)->click();
         QTRY_VERIFY_WITH_TIMEOUT(proxySaw("CONNECT panel4.telvorix.test:443"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
         QCOMPARE(proxyRequestsFor("www.telvorix.test"), 0);

@@ -1,9 +1,11 @@
 // The settings dialog: its controls, the enabling rule, TAMAM's saves, İPTAL, and the keys.
 #include "platform/endpoints.h"
 #include "settings/ayarlar_ekrani.h"
+#include "shared/client_state.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
+#include "support/window_controls.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,9 +25,11 @@ platform::Endpoints testEndpoints()
     return e;
 }
 
+// The dialog built alone, on a state whose steps do nothing.
 struct Dialog {
-    platform::TextBuffer path{QStringLiteral("path")};
-    Tayar ayar{testEndpoints(), path};
+    shared::ClientState state{testEndpoints(), platform::HiddenButton([] {}), platform::HiddenButton([] {})};
+    platform::TextBuffer &path = state.path;
+    Tayar ayar{state};
 };
 } // namespace
 
@@ -43,19 +47,19 @@ private slots:
         QCOMPARE(a.windowTitle(), QStringLiteral("Ayarlar"));
         QCOMPARE(a.size(), QSize(514, 319));
         QVERIFY(!a.isVisible());
-        QCOMPARE(a.pbx->text(), QString());
-        QCOMPARE(a.pbx->count(), 9);
-        QVERIFY(a.oto->isChecked());
-        QCOMPARE(a.server->text(), QString());
-        QCOMPARE(a.prport->text(), QStringLiteral("8888"));
-        QCOMPARE(a.autoserver->text(), QStringLiteral("0.0.0.0"));
-        QCOMPARE(a.autoprport->text(), QStringLiteral("0000"));
-        QCOMPARE(a.autouser->text(), QStringLiteral("---------"));
-        QCOMPARE(a.autopass->text(), QStringLiteral("000000000000"));
-        for (QLineEdit *edit : {a.server, a.prport, a.user, a.pass})
+        QCOMPARE(controls::pbx(a)->text(), QString());
+        QCOMPARE(controls::pbx(a)->count(), 9);
+        QVERIFY(controls::oto(a)->isChecked());
+        QCOMPARE(controls::server(a)->text(), QString());
+        QCOMPARE(controls::prport(a)->text(), QStringLiteral("8888"));
+        QCOMPARE(controls::autoserver(a)->text(), QStringLiteral("0.0.0.0"));
+        QCOMPARE(controls::autoprport(a)->text(), QStringLiteral("0000"));
+        QCOMPARE(controls::autouser(a)->text(), QStringLiteral("---------"));
+        QCOMPARE(controls::autopass(a)->text(), QStringLiteral("000000000000"));
+        for (QLineEdit *edit : {controls::server(a), controls::prport(a), controls::user(a), controls::pass(a)})
             QVERIFY(!edit->isEnabled());
-        QCOMPARE(a.Label1->text(), QStringLiteral("Örnek : Bağlantı adresiniz  santral1.telvorix.test ise  1 seçmelisiniz"));
-        QCOMPARE(a.pass->echoMode(), QLineEdit::Password);
+        QCOMPARE(controls::Label1(a)->text(), QStringLiteral("Örnek : Bağlantı adresiniz  santral1.telvorix.test ise  1 seçmelisiniz"));
+        QCOMPARE(controls::pass(a)->echoMode(), QLineEdit::Password);
         QVERIFY(a.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(a.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(a.minimumSize(), a.maximumSize());
@@ -79,30 +83,30 @@ private slots:
         QFETCH(QString, set);
         QFETCH(QString, expected);
         Dialog d;
-        d.ayar.pbx->setText(QStringLiteral("4"));
-        d.ayar.pbx->setText(set);
-        QCOMPARE(d.ayar.pbx->text(), expected);
+        controls::pbx(d.ayar)->setText(QStringLiteral("4"));
+        controls::pbx(d.ayar)->setText(set);
+        QCOMPARE(controls::pbx(d.ayar)->text(), expected);
     }
 
     void enablingRuleFollowsTheAutomaticFlag()
     {
         Dialog d;
         Tayar &a = d.ayar;
-        a.oto->setChecked(false); // from code: runs otoClick
-        QVERIFY(a.server->isEnabled() && a.prport->isEnabled());
-        QVERIFY(a.server->caption()->isEnabled());
-        QVERIFY(!a.user->isEnabled() && !a.pass->isEnabled());
-        a.oto->setChecked(true);
-        QVERIFY(!a.server->isEnabled() && !a.prport->isEnabled());
-        QVERIFY(!a.server->caption()->isEnabled());
-        QVERIFY(!a.user->isEnabled() && !a.pass->isEnabled());
+        controls::oto(a)->setChecked(false); // from code: runs otoClick
+        QVERIFY(controls::server(a)->isEnabled() && controls::prport(a)->isEnabled());
+        QVERIFY(controls::server(a)->caption()->isEnabled());
+        QVERIFY(!controls::user(a)->isEnabled() && !controls::pass(a)->isEnabled());
+        controls::oto(a)->setChecked(true);
+        QVERIFY(!controls::server(a)->isEnabled() && !controls::prport(a)->isEnabled());
+        QVERIFY(!controls::server(a)->caption()->isEnabled());
+        QVERIFY(!controls::user(a)->isEnabled() && !controls::pass(a)->isEnabled());
 
         // FormShow applies it too: a state set while the handler could not see it.
-        QSignalBlocker block(a.oto);
-        a.oto->setChecked(false);
-        QVERIFY(!a.server->isEnabled());
+        QSignalBlocker block(controls::oto(a));
+        controls::oto(a)->setChecked(false);
+        QVERIFY(!controls::server(a)->isEnabled());
         a.show();
-        QVERIFY(a.server->isEnabled() && a.prport->isEnabled());
+        QVERIFY(controls::server(a)->isEnabled() && controls::prport(a)->isEnabled());
         a.hide();
     }
 
@@ -111,9 +115,9 @@ private slots:
         Dialog d;
         d.ayar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d.ayar));
-        QTest::mouseClick(d.ayar.oto, Qt::LeftButton, {}, QPoint(8, d.ayar.oto->height() / 2));
-        QVERIFY(!d.ayar.oto->isChecked());
-        QVERIFY(d.ayar.server->isEnabled());
+        QTest::mouseClick(controls::oto(d.ayar), Qt::LeftButton, {}, QPoint(8, controls::oto(d.ayar)->height() / 2));
+        QVERIFY(!controls::oto(d.ayar)->isChecked());
+        QVERIFY(controls::server(d.ayar)->isEnabled());
     }
 
     void tamamSavesTheSettingsAndHides()
@@ -124,14 +128,14 @@ private slots:
         Dialog d;
         Tayar &a = d.ayar;
         a.show();
-        a.pbx->setText(QStringLiteral("3"));
-        a.oto->setChecked(false);
-        a.server->setText(QString());            // empty: the file stays
-        a.prport->setText(QStringLiteral("   ")); // blanks only: the file stays
-        a.user->setText(QStringLiteral(" kullanici "));
-        a.pass->setText(QStringLiteral(" parola "));
+        controls::pbx(a)->setText(QStringLiteral("3"));
+        controls::oto(a)->setChecked(false);
+        controls::server(a)->setText(QString());            // empty: the file stays
+        controls::prport(a)->setText(QStringLiteral("   ")); // blanks only: the file stays
+        controls::user(a)->setText(QStringLiteral(" kullanici "));
+        controls::pass(a)->setText(QStringLiteral(" parola "));
         MessageBoxRecorder boxes;
-        QTest::mouseClick(a.tamam, Qt::LeftButton);
+        QTest::mouseClick(controls::tamam(a), Qt::LeftButton);
         QVERIFY(boxes.boxes().empty());
         QCOMPARE(dir.bytes(QStringLiteral("bin/pbx.dat")), QByteArray("3"));
         QCOMPARE(dir.bytes(QStringLiteral("bin/server.dat")), QByteArray("old-server"));
@@ -141,9 +145,9 @@ private slots:
         QCOMPARE(dir.bytes(QStringLiteral("bin/oto.dat")), QByteArray("0"));
         QVERIFY(!a.isVisible());
         // The controls keep their untrimmed texts.
-        QCOMPARE(a.user->text(), QStringLiteral(" kullanici "));
+        QCOMPARE(controls::user(a)->text(), QStringLiteral(" kullanici "));
 
-        a.oto->setChecked(true);
+        controls::oto(a)->setChecked(true);
         a.tamamClick();
         QCOMPARE(dir.bytes(QStringLiteral("bin/oto.dat")), QByteArray("1"));
     }
@@ -153,9 +157,9 @@ private slots:
         TempWorkingDir dir;
         Dialog d;
         d.ayar.show();
-        d.ayar.user->setText(QStringLiteral("x"));
+        controls::user(d.ayar)->setText(QStringLiteral("x"));
         MessageBoxRecorder boxes;
-        QTest::mouseClick(d.ayar.tamam, Qt::LeftButton);
+        QTest::mouseClick(controls::tamam(d.ayar), Qt::LeftButton);
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Sunucunuzu Seçiniz!")});
         const ShownBox &box = boxes.boxes().front();
         QCOMPARE(box.caption, QStringLiteral("Telvorix Müşteri Paneli"));
@@ -173,12 +177,12 @@ private slots:
         Dialog d;
         Tayar &a = d.ayar;
         a.show();
-        a.pbx->setText(QStringLiteral("2"));
-        a.server->setText(QStringLiteral("10.1.1.1"));
-        a.prport->setText(QStringLiteral("3128"));
-        a.user->setText(QStringLiteral("u"));
+        controls::pbx(a)->setText(QStringLiteral("2"));
+        controls::server(a)->setText(QStringLiteral("10.1.1.1"));
+        controls::prport(a)->setText(QStringLiteral("3128"));
+        controls::user(a)->setText(QStringLiteral("u"));
         MessageBoxRecorder boxes;
-        QTest::mouseClick(a.tamam, Qt::LeftButton);
+        QTest::mouseClick(controls::tamam(a), Qt::LeftButton);
         QCOMPARE(boxes.boxes().size(), size_t(1));
         QCOMPARE(boxes.boxes().front().icon, QMessageBox::Critical);
         QCOMPARE(boxes.boxes().front().text,
@@ -195,10 +199,10 @@ private slots:
         TempWorkingDir dir;
         Dialog d;
         d.ayar.show();
-        d.ayar.pbx->setText(QStringLiteral("5"));
-        QTest::mouseClick(d.ayar.cxButton2, Qt::LeftButton);
+        controls::pbx(d.ayar)->setText(QStringLiteral("5"));
+        QTest::mouseClick(controls::cxButton2(d.ayar), Qt::LeftButton);
         QVERIFY(!d.ayar.isVisible());
-        QCOMPARE(d.ayar.pbx->text(), QStringLiteral("5"));
+        QCOMPARE(controls::pbx(d.ayar)->text(), QStringLiteral("5"));
         d.ayar.show();
         d.ayar.close();
         QVERIFY(!d.ayar.isVisible());
@@ -209,11 +213,11 @@ private slots:
     {
         TempWorkingDir dir;
         Dialog d;
-        d.ayar.pbx->setText(QStringLiteral("1"));
+        controls::pbx(d.ayar)->setText(QStringLiteral("1"));
         d.ayar.show();
         d.ayar.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.ayar));
-        for (QWidget *focus : {static_cast<QWidget *>(d.ayar.pbx), static_cast<QWidget *>(d.ayar.oto)}) {
+        for (QWidget *focus : {static_cast<QWidget *>(controls::pbx(d.ayar)), static_cast<QWidget *>(controls::oto(d.ayar))}) {
             focus->setFocus();
             QTest::keyClick(focus, Qt::Key_Return);
             QTest::keyClick(focus, Qt::Key_Enter);
@@ -231,17 +235,17 @@ private slots:
         Tayar &a = d.ayar;
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
-        QCOMPARE(a.autoserver->width(), 132);
-        a.autoprport->setText(QStringLiteral("3128012345"));
-        QTRY_VERIFY(a.autoprport->width() >= a.autoprport->sizeHint().width());
-        QCOMPARE(a.autoprport->y(), 96);
-        QCOMPARE(a.autoserver->width(), 132);
+        QCOMPARE(controls::autoserver(a)->width(), 132);
+        controls::autoprport(a)->setText(QStringLiteral("3128012345"));
+        QTRY_VERIFY(controls::autoprport(a)->width() >= controls::autoprport(a)->sizeHint().width());
+        QCOMPARE(controls::autoprport(a)->y(), 96);
+        QCOMPARE(controls::autoserver(a)->width(), 132);
         // Changed while hidden, it fits again at the next showing.
         a.hide();
-        a.autoprport->setText(QStringLiteral("31280123456789"));
+        controls::autoprport(a)->setText(QStringLiteral("31280123456789"));
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
-        QTRY_VERIFY(a.autoprport->width() >= a.autoprport->sizeHint().width());
+        QTRY_VERIFY(controls::autoprport(a)->width() >= controls::autoprport(a)->sizeHint().width());
         a.hide();
     }
 
@@ -260,7 +264,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, ending);
         Dialog d;
-        QLabel *shown = label == QLatin1String("autoserver") ? d.ayar.autoserver : d.ayar.autouser;
+        QLabel *shown = label == QLatin1String("autoserver") ? controls::autoserver(d.ayar) : controls::autouser(d.ayar);
         d.ayar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d.ayar));
         const QString value = QStringLiteral("10.0.0.1");
@@ -283,9 +287,9 @@ private slots:
     void retrievedPasswordIsShownMasked()
     {
         Dialog d;
-        d.ayar.autopass->setValue(QStringLiteral(" abc12\r\n"));
-        QCOMPARE(d.ayar.autopass->text(), QStringLiteral("*****"));
-        QCOMPARE(d.ayar.autopass->value(), QStringLiteral(" abc12\r\n"));
+        controls::autopass(d.ayar)->setValue(QStringLiteral(" abc12\r\n"));
+        QCOMPARE(controls::autopass(d.ayar)->text(), QStringLiteral("*****"));
+        QCOMPARE(controls::autopass(d.ayar)->value(), QStringLiteral(" abc12\r\n"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
 #include "support/tinyproxy.h" // freeLoopbackPort
+#include "support/window_controls.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -80,10 +81,10 @@ char *toString(const Settings &s)
 Settings observe(const ClientFixture &c)
 {
     const Tayar &a = c.ayar;
-    return {a.autoserver->text(), a.autoprport->text(), a.autouser->text(), a.autopass->value(), a.autopass->text(),
-            a.oto->isChecked(), a.server->text(), a.prport->text(), a.user->text(), a.pass->text(), a.pbx->text(),
-            c.ana.kurumsalbox->text(), c.ana.PANELURL->text(),
-            c.ana.wb->ProxySettings.Address, c.ana.wb->ProxySettings.Port};
+    return {controls::autoserver(a)->text(), controls::autoprport(a)->text(), controls::autouser(a)->text(), controls::autopass(a)->value(), controls::autopass(a)->text(),
+            controls::oto(a)->isChecked(), controls::server(a)->text(), controls::prport(a)->text(), controls::user(a)->text(), controls::pass(a)->text(), controls::pbx(a)->text(),
+            c.state.kurumsalbox->text(), c.state.PANELURL,
+            c.state.wb->ProxySettings.Address, c.state.wb->ProxySettings.Port};
 }
 
 // Nothing loaded: the designed values and the default connection server of the test endpoints.
@@ -351,8 +352,8 @@ private slots:
         QCOMPARE(rig.requestedPaths(), c.requests);
         QCOMPARE(observe(rig.client), c.after);
         // The enabling state follows the flag through otoClick alone; the dialog was never shown.
-        QCOMPARE(rig.client.ayar.server->isEnabled(), !c.after.oto);
-        QCOMPARE(rig.client.ayar.prport->isEnabled(), !c.after.oto);
+        QCOMPARE(controls::server(rig.client.ayar)->isEnabled(), !c.after.oto);
+        QCOMPARE(controls::prport(rig.client.ayar)->isEnabled(), !c.after.oto);
         QVERIFY(!rig.client.ayar.isVisible());
         QVERIFY(rig.client.ana.isVisible());
         // The toggle takes the window out of its designed, maximized state; a failed load skips it.
@@ -429,14 +430,14 @@ private slots:
         QFETCH(AyarlarCase, c);
         Rig rig(c.files, c.replies);
         Tayar &ayar = rig.client.ayar;
-        ayar.oto->setChecked(c.otoBefore);
-        ayar.pbx->setText(c.pbxBefore);
-        QTest::mouseClick(rig.client.ana.cxButton2, Qt::LeftButton);
+        controls::oto(ayar)->setChecked(c.otoBefore);
+        controls::pbx(ayar)->setText(c.pbxBefore);
+        QTest::mouseClick(controls::cxButton2(rig.client.ana), Qt::LeftButton);
         QCOMPARE(rig.boxTexts(), c.boxes);
         QCOMPARE(int(rig.config.requests().size()), c.requests);
-        QCOMPARE(ayar.oto->isChecked(), c.otoAfter);
+        QCOMPARE(controls::oto(ayar)->isChecked(), c.otoAfter);
         QCOMPARE(ayar.isVisible(), c.dialogShown);
-        QCOMPARE(ayar.server->isEnabled(), !c.otoAfter);
+        QCOMPARE(controls::server(ayar)->isEnabled(), !c.otoAfter);
         for (auto it = c.filesAfter.begin(); it != c.filesAfter.end(); ++it)
             QCOMPARE(rig.dir.bytes(QStringLiteral("bin/%1.dat").arg(it.key())), it.value());
     }
@@ -449,18 +450,18 @@ private slots:
         files[QStringLiteral("oto")] = "0";
         Rig rig(files);
         Tayar &ayar = rig.client.ayar;
-        ayar.oto->setChecked(false);
-        ayar.pbx->setText(QStringLiteral("5"));
+        controls::oto(ayar)->setChecked(false);
+        controls::pbx(ayar)->setText(QStringLiteral("5"));
         // Another reader holds bin/prport.dat: it can still be read, not written.
         const int reader = ::open(QFile::encodeName(rig.dir.file(QStringLiteral("bin/prport.dat"))).constData(), O_RDONLY);
         QVERIFY(reader >= 0 && ::flock(reader, LOCK_SH) == 0);
-        QTest::mouseClick(rig.client.ana.cxButton2, Qt::LeftButton);
+        QTest::mouseClick(controls::cxButton2(rig.client.ana), Qt::LeftButton);
         ::close(reader);
         QCOMPARE(rig.boxTexts(), QStringList{QStringLiteral("Cannot create file \"%bin%/prport.dat\". Resource temporarily unavailable.")});
         QCOMPARE(rig.dir.bytes(QStringLiteral("bin/pbx.dat")), QByteArray("5"));
         QCOMPARE(rig.dir.bytes(QStringLiteral("bin/oto.dat")), QByteArray("0"));
-        QVERIFY(ayar.oto->isChecked());
-        QVERIFY(rig.client.ana.PANELURL->text().isEmpty());
+        QVERIFY(controls::oto(ayar)->isChecked());
+        QVERIFY(rig.client.state.PANELURL.isEmpty());
         QVERIFY(!ayar.isVisible());
     }
 
@@ -471,21 +472,21 @@ private slots:
         files[QStringLiteral("pbx")] = "3";
         Rig rig(files);
         Tayar &ayar = rig.client.ayar;
-        QTest::mouseClick(rig.client.ana.cxButton2, Qt::LeftButton); // automatic: retrieves, then manual
+        QTest::mouseClick(controls::cxButton2(rig.client.ana), Qt::LeftButton); // automatic: retrieves, then manual
         QVERIFY(ayar.isVisible());
-        QVERIFY(ayar.server->isEnabled());
+        QVERIFY(controls::server(ayar)->isEnabled());
 
         // Unsaved edits, and an enabling state that only a fresh FormShow would correct.
-        ayar.pbx->setText(QStringLiteral("7"));
-        ayar.server->setText(QStringLiteral("10.0.0.9"));
-        ayar.server->setEnabled(false);
+        controls::pbx(ayar)->setText(QStringLiteral("7"));
+        controls::server(ayar)->setText(QStringLiteral("10.0.0.9"));
+        controls::server(ayar)->setEnabled(false);
         rig.config.clearRequests();
-        QTest::mouseClick(rig.client.ana.cxButton2, Qt::LeftButton);
+        QTest::mouseClick(controls::cxButton2(rig.client.ana), Qt::LeftButton);
         QVERIFY(rig.boxTexts().isEmpty());
         QVERIFY(ayar.isVisible());
-        QCOMPARE(ayar.pbx->text(), QStringLiteral("3"));
-        QCOMPARE(ayar.server->text(), QStringLiteral("127.0.0.4"));
-        QVERIFY2(!ayar.server->isEnabled(), "FormShow ran again");
+        QCOMPARE(controls::pbx(ayar)->text(), QStringLiteral("3"));
+        QCOMPARE(controls::server(ayar)->text(), QStringLiteral("127.0.0.4"));
+        QVERIFY2(!controls::server(ayar)->isEnabled(), "FormShow ran again");
         QVERIFY(rig.config.requests().empty()); // manual mode now: no retrieval
     }
 
@@ -506,13 +507,13 @@ private slots:
         LoopbackServer decoy;
         const ScopedEnv proxy("http_proxy", "http://" + decoy.hostPort());
         Rig rig(standardFiles(), replies);
-        platform::browser::EmbeddedBrowser &wb = *rig.client.ana.wb;
+        platform::browser::EmbeddedBrowser &wb = *rig.client.state.wb;
         for (int load = 1; load <= 2; ++load) {
             wb.ProxySettings.Address = QStringLiteral("127.0.0.1");
             wb.ProxySettings.Port = decoy.port();
             wb.applyProxy();
             rig.config.clearRequests();
-            platform::guarded([&] { rig.client.ana.yukle.click(); });
+            platform::guarded([&] { rig.client.state.yukle.click(); });
             // Freed however the load ended: its connection is closed.
             QTRY_COMPARE_WITH_TIMEOUT(rig.config.openConnections(), size_t(0), 2000);
             QList<QByteArray> paths;
@@ -538,15 +539,16 @@ private slots:
         replies[serverPath] = drip;
         Rig rig(standardFiles(), replies);
         Tana &ana = rig.client.ana;
-        QCOMPARE(ana.kalansure, qint16(900));
+        shared::ClientState &state = rig.client.state;
+        QCOMPARE(state.kalansure, qint16(900));
         QElapsedTimer clock;
         clock.start();
         ana.show();
         const qint64 elapsed = clock.elapsed();
         QVERIFY2(elapsed > 1300, qPrintable(QString::number(elapsed)));
-        QCOMPARE(ana.kalansure, qint16(900));
-        QCOMPARE(rig.client.ayar.autoserver->text(), QStringLiteral("127.0.0.3"));
-        QTRY_VERIFY_WITH_TIMEOUT(ana.kalansure < 900, 3000);
+        QCOMPARE(state.kalansure, qint16(900));
+        QCOMPARE(controls::autoserver(rig.client.ayar)->text(), QStringLiteral("127.0.0.3"));
+        QTRY_VERIFY_WITH_TIMEOUT(state.kalansure < 900, 3000);
     }
 
     void aHangingHostEndsWithinTheTimeOut()
@@ -561,9 +563,9 @@ private slots:
         QVERIFY2(elapsed < platform::HttpClient::totalTimeoutMs + 1500, qPrintable(QString::number(elapsed)));
         QCOMPARE(rig.boxTexts(),
                  QStringList{QStringLiteral("Operation timed out after N milliseconds with 0 bytes received.")});
-        QCOMPARE(rig.client.ayar.autoserver->text(), QStringLiteral("127.0.0.3"));
-        QCOMPARE(rig.client.ayar.autoprport->text(), QStringLiteral("0000"));
-        QVERIFY(rig.client.ana.PANELURL->text().isEmpty());
+        QCOMPARE(controls::autoserver(rig.client.ayar)->text(), QStringLiteral("127.0.0.3"));
+        QCOMPARE(controls::autoprport(rig.client.ayar)->text(), QStringLiteral("0000"));
+        QVERIFY(rig.client.state.PANELURL.isEmpty());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "support/mapped_hosts.h"
 #include "support/proxied_peers.h"
 #include "support/temp_working_dir.h"
+#include "support/window_controls.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -41,9 +42,9 @@ protected:
             seen = true;
             configRequests = countConfigRequests();
             proxy = QNetworkProxy::applicationProxy();
-            panelUrl = m_client.ana.PANELURL->text();
+            panelUrl = m_client.state.PANELURL;
             status = m_client.ana.statusText();
-            mainViewMade = m_client.ana.wb->findChild<QWebEngineView *>() != nullptr;
+            mainViewMade = m_client.state.wb->findChild<QWebEngineView *>() != nullptr;
             windowId = m_client.ana.winId();
         }
         return false;
@@ -89,7 +90,7 @@ private slots:
         dir.put(QStringLiteral("bin/pbx.dat"), "4");
         dir.put(QStringLiteral("bin/oto.dat"), "1");
         ClientFixture c(endpoints());
-        c.ana.Timer2->stop();
+        controls::Timer2(c.ana)->stop();
         FirstExposeRecord first(c);
         first.countConfigRequests = [this] { return int(config.requests().size()); };
 
@@ -103,11 +104,11 @@ private slots:
         QVERIFY2(!first.mainViewMade, "the engine's view was made before the window first appeared");
 
         // The main view follows the first drawing by itself; the About dialog's wait for its showing.
-        QVERIFY(waitUntil([&] { return hasView(c.ana.wb); }, 10000));
-        QVERIFY(!hasView(c.hakk.wb2));
-        QVERIFY(!hasView(c.hakk.wb3));
+        QVERIFY(waitUntil([&] { return hasView(c.state.wb); }, 10000));
+        QVERIFY(!hasView(controls::wb2(c.hakk)));
+        QVERIFY(!hasView(controls::wb3(c.hakk)));
 
-        c.ana.gorus->click();
+        controls::gorus(c.ana)->click();
         QVERIFY(waitUntil([&] { return proxy.requestLines().contains("CONNECT panel4.telvorix.test:443 HTTP/1.1"); }, 15000));
         QVERIFY(mappedHosts["panel4.telvorix.test"].requests().empty());
         // The window the user saw first is the one that shows the page: not made anew for the view.

@@ -22,6 +22,7 @@
 #include "platform/browser/proxy_take_up.h"
 #include "platform/endpoints.h"
 #include "platform/message_box.h"
+#include "tests/support/window_controls.h"
 #include "tools/driver.h"
 
 #include <QApplication>
@@ -92,10 +93,10 @@ private:
 // Reads "press HOST PORT" lines from stdin and presses GÖRÜŞMELER for each.
 class Presser : public QObject {
 public:
-    Presser(Tana &ana, Tayar &ayar) : m_ana(ana), m_ayar(ayar), m_stdin(STDIN_FILENO, QSocketNotifier::Read)
+    Presser(Client &client) : m_ana(client.ana), m_ayar(client.ayar), m_wb(*client.state.wb), m_stdin(STDIN_FILENO, QSocketNotifier::Read)
     {
         connect(&m_stdin, &QSocketNotifier::activated, this, [this] { readCommands(); });
-        QWebEngineView *view = m_ana.wb->view();
+        QWebEngineView *view = m_wb.view();
         connect(view, &QWebEngineView::loadStarted, this, [] { driver::sayTimed("loadStarted"); });
         connect(view, &QWebEngineView::loadFinished, this,
                 [](bool ok) { driver::sayTimed(ok ? "loadFinished ok" : "loadFinished failed"); });
@@ -130,11 +131,11 @@ private:
     void press(const QString &host, const QString &port)
     {
         // Where the settings load leaves the connection server it retrieved.
-        m_ayar.oto->setChecked(true);
-        m_ayar.autoserver->setText(host);
-        m_ayar.autoprport->setText(port);
+        controls::oto(m_ayar)->setChecked(true);
+        controls::autoserver(m_ayar)->setText(host);
+        controls::autoprport(m_ayar)->setText(port);
         driver::sayTimed("press");
-        m_ana.gorus->click();
+        controls::gorus(m_ana)->click();
         driver::sayTimed("returned");
     }
 
@@ -144,12 +145,13 @@ private:
     {
         driver::sayTimed("press");
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, port));
-        m_ana.wb->view()->load(url);
+        m_wb.view()->load(url);
         driver::sayTimed("returned");
     }
 
     Tana &m_ana;
     Tayar &m_ayar;
+    platform::browser::EmbeddedBrowser &m_wb;
     QSocketNotifier m_stdin;
     QByteArray m_pending;
 };
@@ -178,19 +180,19 @@ int main(int argc, char **argv)
                      [&watch] { watch.takenUp(); });
 
     // The show handler's two operations, timed where they run.
-    ana.yukle = platform::HiddenButton([&ana] {
+    client.state.yukle = platform::HiddenButton([&ana] {
         step("load");
         ana.yukleClick();
         step("loaded");
     });
-    ana.proxyayar = platform::HiddenButton([&ana, &watch] {
+    client.state.proxyayar = platform::HiddenButton([&ana, &client, &watch] {
         step("apply");
         ana.proxyayarClick();
         step("applied");
         // Where the settings load has put the connection server it chose (the bench's settings are
         // automatic).
-        watch.applied(QNetworkProxy(QNetworkProxy::HttpProxy, ana.ayar().autoserver->text().trimmed(),
-                                    quint16(ana.ayar().autoprport->text().trimmed().toUInt())));
+        watch.applied(QNetworkProxy(QNetworkProxy::HttpProxy, controls::autoserver(client.ayar)->text().trimmed(),
+                                    quint16(controls::autoprport(client.ayar)->text().trimmed().toUInt())));
     });
 
     std::unique_ptr<Presser> presser;
@@ -199,7 +201,7 @@ int main(int argc, char **argv)
         ana.show();
         step("shown");
         if (commands) {
-            presser = std::make_unique<Presser>(ana, client.ayar);
+            presser = std::make_unique<Presser>(client);
             driver::sayTimed("ready");
         }
     });

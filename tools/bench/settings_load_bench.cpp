@@ -13,7 +13,9 @@
 #include "platform/text_file.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_load.h"
+#include "shared/client_state.h"
 #include "support/loopback_server.h"
+#include "support/window_controls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -135,8 +137,8 @@ int main(int argc, char **argv)
 
     platform::Endpoints endpoints;
     endpoints.configHost = QString::fromLatin1(server.hostPort());
-    platform::TextBuffer path;
-    Tayar ayar(endpoints, path);
+    shared::ClientState state(endpoints, platform::HiddenButton([] {}), platform::HiddenButton([] {}));
+    Tayar ayar(state);
 
     std::vector<std::string> urls;
     for (const char *file : {"server", "prport", "user", "pass"})
@@ -155,7 +157,7 @@ int main(int argc, char **argv)
         const Clock::time_point start = Clock::now();
         settings::retrieveConnectionServer(endpoints, ayar);
         client.push_back(msSince(start));
-        if (server.connectionsAccepted() != connectionsBefore + 1 || ayar.autoserver->text() != QLatin1String("127.0.0.3")) {
+        if (server.connectionsAccepted() != connectionsBefore + 1 || controls::autoserver(ayar)->text() != QLatin1String("127.0.0.3")) {
             std::fprintf(stderr, "the retrieval did not make its four requests over one connection\n");
             return 1;
         }

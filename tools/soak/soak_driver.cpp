@@ -22,6 +22,7 @@
 #include "platform/browser/browser.h"
 #include "platform/message_box.h"
 #include "tests/support/test_endpoints.h"
+#include "tests/support/window_controls.h"
 #include "tools/driver.h"
 
 #include <QApplication>
@@ -55,11 +56,11 @@ int errorBoxes = 0; // default error boxes: a handler ended by a failure
 
 class Soak : public QObject {
 public:
-    Soak(Tana &ana, Tayar &ayar, Thakk &hakk, QList<QByteArray> proxies, int seconds, quint32 seed, QList<QByteArray> only)
-        : m_ana(ana), m_ayar(ayar), m_hakk(hakk), m_proxies(std::move(proxies)), m_random(seed), m_only(std::move(only))
+    Soak(Client &client, QList<QByteArray> proxies, int seconds, quint32 seed, QList<QByteArray> only)
+        : m_state(client.state), m_ana(client.ana), m_ayar(client.ayar), m_hakk(client.hakk), m_proxies(std::move(proxies)), m_random(seed), m_only(std::move(only))
     {
         m_endAt = monotonicNs() + seconds * 1000000000LL;
-        for (QWebEngineView *view : {m_ana.wb->view(), m_hakk.wb2->view(), m_hakk.wb3->view()})
+        for (QWebEngineView *view : {m_state.wb->view(), controls::wb2(m_hakk)->view(), controls::wb3(m_hakk)->view()})
             connect(view, &QWebEngineView::loadFinished, this, [this, view] { finished(view); });
         m_guard.setSingleShot(true);
         connect(&m_guard, &QTimer::timeout, this, [this] { settle(true); });
@@ -69,7 +70,7 @@ public:
     void start()
     {
         if (errorBoxes == 0)
-            m_inForce = proxyOf(m_ana.wb->ProxySettings);
+            m_inForce = proxyOf(m_state.wb->ProxySettings);
         QTimer::singleShot(0, this, [this] { next(); });
     }
 
@@ -86,42 +87,42 @@ private:
     void pickProxy()
     {
         const QByteArray chosen = m_proxies.at(int(m_random.bounded(quint32(m_proxies.size()))));
-        m_ayar.oto->setChecked(true);
-        m_ayar.autoserver->setText(QString::fromLatin1(chosen.left(chosen.lastIndexOf(':'))));
-        m_ayar.autoprport->setText(QString::fromLatin1(chosen.mid(chosen.lastIndexOf(':') + 1)));
+        controls::oto(m_ayar)->setChecked(true);
+        controls::autoserver(m_ayar)->setText(QString::fromLatin1(chosen.left(chosen.lastIndexOf(':'))));
+        controls::autoprport(m_ayar)->setText(QString::fromLatin1(chosen.mid(chosen.lastIndexOf(':') + 1)));
     }
 
     QList<Command> commands()
     {
-        QWebEngineView *main = m_ana.wb->view();
-        const auto mainApply = [this] { return proxyOf(m_ana.wb->ProxySettings); };
+        QWebEngineView *main = m_state.wb->view();
+        const auto mainApply = [this] { return proxyOf(m_state.wb->ProxySettings); };
         return {
-            {"gorusmeler", 30, [this] { pickProxy(); m_ana.gorus->click(); }, [main] { return QList{main}; }, mainApply},
+            {"gorusmeler", 30, [this] { pickProxy(); controls::gorus(m_ana)->click(); }, [main] { return QList{main}; }, mainApply},
             {"kurumsal", 20,
              [this] {
                  pickProxy();
                  const int n = m_corporateHosts > 0 ? m_seq % m_corporateHosts : m_seq;
-                 m_ana.kurumsalbox->setText(QStringLiteral("http://kurum%1.soak.test/").arg(n));
-                 m_ana.kurumsalbtn->click();
+                 m_state.kurumsalbox->setText(QStringLiteral("http://kurum%1.soak.test/").arg(n));
+                 controls::kurumsalbtn(m_ana)->click();
              },
              [main] { return QList{main}; }, mainApply},
             // The contact command clears the proxy: its page goes direct.
-            {"bize_ulasin", 10, [this] { m_ana.cxButton3->click(); }, [main] { return QList{main}; },
+            {"bize_ulasin", 10, [this] { controls::cxButton3(m_ana)->click(); }, [main] { return QList{main}; },
              [] { return QByteArray("direct"); }},
             // AYARLAR runs the settings load (its four requests) and shows the dialog; TAMAM saves
             // and closes it.
             {"ayarlar_tamam", 15,
              [this] {
-                 m_ana.cxButton2->click();
+                 controls::cxButton2(m_ana)->click();
                  if (m_ayar.isVisible())
-                     m_ayar.tamam->click();
+                     controls::tamam(m_ayar)->click();
              },
              [] { return QList<QWebEngineView *>{}; }, mainApply},
             {"hakkinda", 15,
-             [this] { m_ana.cxButton7->click(); }, // closed again once its two loads have ended
-             [this] { return QList{m_hakk.wb2->view(), m_hakk.wb3->view()}; },
-             [this] { return proxyOf(m_hakk.wb3->ProxySettings); }},
-            {"tam_ekran", 10, [this] { m_ana.kucult->click(); }, [] { return QList<QWebEngineView *>{}; },
+             [this] { controls::cxButton7(m_ana)->click(); }, // closed again once its two loads have ended
+             [this] { return QList{controls::wb2(m_hakk)->view(), controls::wb3(m_hakk)->view()}; },
+             [this] { return proxyOf(controls::wb3(m_hakk)->ProxySettings); }},
+            {"tam_ekran", 10, [this] { controls::kucult(m_ana)->click(); }, [] { return QList<QWebEngineView *>{}; },
              [] { return QByteArray(); }},
         };
     }
@@ -178,12 +179,13 @@ private:
         m_guard.stop();
         m_pending.clear();
         if (m_hakk.isVisible())
-            m_hakk.cxButton1->click(); // the next showing runs its show handler again
+            controls::cxButton1(m_hakk)->click(); // the next showing runs its show handler again
         say("settled " + QByteArray::number(m_seq) + ' ' + QByteArray::number(monotonicNs()) + (timedOut ? " timeout" : ""));
         // A short pause, so that a late request of this command still falls inside its window.
         QTimer::singleShot(60, this, [this] { next(); });
     }
 
+    shared::ClientState &m_state;
     Tana &m_ana;
     Tayar &m_ayar;
     Thakk &m_hakk;
@@ -242,7 +244,7 @@ int main(int argc, char **argv)
     Tana &ana = client.ana;
     QObject::connect(&ana, &Tana::closed, &application, [] { QCoreApplication::exit(0); });
 
-    Soak soak(ana, client.ayar, client.hakk, proxies, seconds, seed, only.isEmpty() ? QList<QByteArray>() : only.split(','));
+    Soak soak(client, proxies, seconds, seed, only.isEmpty() ? QList<QByteArray>() : only.split(','));
     soak.m_corporateHosts = argument(argc, argv, "--corporate-hosts", "0").toInt();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {

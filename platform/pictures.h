@@ -1,0 +1,15 @@
+#pragma once
+// Pictures for a screen of `ratio` device pixels to a pixel: above 1 drawn from their twice-as-large
+// version (name@2x.png), so they stay sharp. Qt's own choice between the two sizes of an icon
+// enlarges the small one at some scales (1.5).
+#include <QIcon>
+#include <QPixmap>
+
+namespace platform {
+
+// The picture `path` fitted into `size`, its proportions kept.
+QPixmap fittedPicture(const QString &path, const QSize &size, qreal ratio);
+// The picture `path` as a button's icon.
+QIcon buttonIcon(const QString &path, qreal ratio);
+
+} // namespace platform
