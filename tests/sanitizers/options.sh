@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by `tools/test --asan`: the sanitizer runtimes' options for the test processes, as
 # `sanitizer_environment` (NAME=value words for env). Every report fails its test: AddressSanitizer
 # and LeakSanitizer exit non-zero, UBSan halts at its first report.
