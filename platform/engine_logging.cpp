@@ -15,8 +15,10 @@ QtMessageHandler shownBefore = nullptr;
 bool isRoutine(QStringView message)
 {
     message = message.trimmed();
-    return message == QLatin1String("QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled")
-        || message == QLatin1String("No suitable graphics backend found");
+    return message
+               == QLatin1String("QXcbIntegration: Cannot create platform OpenGL context, "
+                                "neither GLX nor EGL are enabled")
+           || message == QLatin1String("No suitable graphics backend found");
 }
 
 void showUnlessRoutine(QtMsgType type, const QMessageLogContext &context, const QString &message)

@@ -104,7 +104,8 @@ bool sameInode(const struct stat &a, const struct stat &b)
 // The path still names the open file (no other writer removed or replaced it meanwhile).
 bool namesFile(const QByteArray &path, int fd)
 {
-    struct stat opened {}, named {};
+    struct stat opened {};
+    struct stat named {};
     return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameInode(opened, named);
 }
 
