@@ -1,12 +1,12 @@
 // The proxy apply of the embedded browser: what it puts in force, against real
 // tinyproxy instances, a direct loopback server and the engine's own bypass of dotless names.
 #include "platform/browser/browser.h"
-#include "platform/failure.h"
 #include "platform/browser/proxy_take_up.h"
 #include "platform/browser/proxy_text.h"
 #include "support/mapped_hosts.h"
 #include "support/proxied_peers.h"
 #include "support/recorded_browser.h"
+#include "support/thrown_text.h"
 
 #include <QNetworkProxy>
 
@@ -194,16 +194,10 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, opened);
-        if (opened.isEmpty()) {
-            try {
-                platform::browser::navigationUrl(address);
-                QFAIL("accepted");
-            } catch (const platform::PlatformError &e) {
-                QCOMPARE(e.text(), QStringLiteral("Invalid address: ") + address);
-            }
-        } else {
+        if (opened.isEmpty())
+            QCOMPARE(thrownText([&] { platform::browser::navigationUrl(address); }), QStringLiteral("Invalid address: ") + address);
+        else
             QCOMPARE(platform::browser::navigationUrl(address), QUrl(opened));
-        }
     }
 
     void exitResetClearsTheProxyAfterAnApply()
