@@ -22,7 +22,8 @@
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
 #include "shared/client_state.h"
-#include "tests/support/window_controls.h"
+#include "support/thrown_text.h"
+#include "support/window_controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,11 +72,11 @@ int readFiles(int argc, char **argv, int first)
     platform::TextBuffer path(QStringLiteral("path"));
     for (int i = first; i < argc; ++i) {
         const QString name = QString::fromUtf8(argv[i]);
-        try {
-            print(QStringLiteral("read:%1:value:%2").arg(name, settings::read(path, name)));
-        } catch (const platform::PlatformError &e) {
-            print(QStringLiteral("read:%1:error:%2").arg(name, e.text()));
-        }
+        QString value;
+        if (const auto failure = thrownText([&] { value = settings::read(path, name); }))
+            print(QStringLiteral("read:%1:error:%2").arg(name, *failure));
+        else
+            print(QStringLiteral("read:%1:value:%2").arg(name, value));
     }
     return 0;
 }
@@ -83,11 +84,11 @@ int readFiles(int argc, char **argv, int first)
 int readPassword()
 {
     platform::TextBuffer path(QStringLiteral("path"));
-    try {
-        print(QStringLiteral("password:") + settings::readPassword(path));
-    } catch (const platform::PlatformError &e) {
-        print(QStringLiteral("password:error:") + e.text());
-    }
+    QString password;
+    if (const auto failure = thrownText([&] { password = settings::readPassword(path); }))
+        print(QStringLiteral("password:error:") + *failure);
+    else
+        print(QStringLiteral("password:") + password);
     return 0;
 }
 

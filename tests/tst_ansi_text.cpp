@@ -1,7 +1,7 @@
 // The client's text: code page 1254, trimming, and the integer conversion of port texts.
 #include "platform/ansi_text.h"
-#include "platform/failure.h"
 #include "support/test_main.h"
+#include "support/thrown_text.h"
 
 #include <QTest>
 
@@ -77,14 +77,8 @@ private slots:
 
     void failedConversionNamesTheText()
     {
-        for (const QString &text : {QString(), QStringLiteral("80a")}) {
-            try {
-                strToInt(text);
-                QFAIL("no failure");
-            } catch (const platform::PlatformError &e) {
-                QCOMPARE(e.text(), QStringLiteral("'%1' is not a valid integer value").arg(text));
-            }
-        }
+        for (const QString &text : {QString(), QStringLiteral("80a")})
+            QCOMPARE(thrownText([&] { strToInt(text); }), QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
 
     void codePage1254RoundTrips()

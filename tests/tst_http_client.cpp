@@ -1,11 +1,11 @@
 // The HTTP client of the settings load: what a GET returns or fails with, its time-outs, its one
 // kept-alive connection, and that it goes straight to the host whatever proxy the environment names.
 #include "platform/ansi_text.h"
-#include "platform/failure.h"
 #include "platform/http_client.h"
 #include "support/loopback_server.h"
 #include "support/scoped_env.h"
 #include "support/test_main.h"
+#include "support/thrown_text.h"
 #include "support/tinyproxy.h" // freeLoopbackPort
 
 #include <QElapsedTimer>
@@ -28,17 +28,6 @@ using Reply = LoopbackServer::Reply;
 QString addressOf(const LoopbackServer &server, const QByteArray &path)
 {
     return QStringLiteral("http://") + QString::fromLatin1(server.hostPort() + path);
-}
-
-// The failure's text, or nothing when the GET succeeded.
-std::optional<QString> failureOf(const std::function<void()> &request)
-{
-    try {
-        request();
-    } catch (const platform::PlatformError &e) {
-        return e.text();
-    }
-    return std::nullopt;
 }
 
 // A loopback listener whose accept queue is full: a further connection attempt gets no answer to
@@ -134,7 +123,7 @@ private slots:
         server.setReply("/elsewhere.dat", Reply::ok("followed"));
         platform::HttpClient http;
         QString got;
-        const auto failed = failureOf([&] { got = http.get(addressOf(server, "/Upload/Files/server.dat")); });
+        const auto failed = thrownText([&] { got = http.get(addressOf(server, "/Upload/Files/server.dat")); });
         if (failure.isEmpty()) {
             QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
             QCOMPARE(got, body);
@@ -149,7 +138,7 @@ private slots:
     {
         const quint16 port = freeLoopbackPort();
         platform::HttpClient http;
-        const auto failed = failureOf([&] { http.get(QStringLiteral("http://127.0.0.1:%1/Upload/Files/server.dat").arg(port)); });
+        const auto failed = thrownText([&] { http.get(QStringLiteral("http://127.0.0.1:%1/Upload/Files/server.dat").arg(port)); });
         QVERIFY(failed);
         QVERIFY2(QRegularExpression(QStringLiteral("^Failed to connect to 127\\.0\\.0\\.1 port %1 after \\d+ ms: "
                                                    "Couldn't connect to server$").arg(port))
@@ -180,7 +169,7 @@ private slots:
             for (const char *path : {"/a", "/b", "/c", "/d"})
                 http.get(addressOf(server, path));
             // An error reply keeps the connection too.
-            QVERIFY(failureOf([&] {
+            QVERIFY(thrownText([&] {
                 server.setReply("/e", Reply::error(404, "Not Found"));
                 http.get(addressOf(server, "/e"));
             }));
@@ -207,8 +196,8 @@ private slots:
         server.setReply("/reset", Reply::of(Reply::Reset));
         platform::HttpClient http;
         http.get(addressOf(server, "/first"));
-        const auto failed = failureOf([&] { http.get(addressOf(server, "/reset")); });
-        QCOMPARE(failed.value_or(QString()), QStringLiteral("Recv failure: Connection reset by peer"));
+        const auto failed = thrownText([&] { http.get(addressOf(server, "/reset")); });
+        QCOMPARE(failed, QStringLiteral("Recv failure: Connection reset by peer"));
         QList<QPair<QByteArray, int>> seen;
         for (const auto &r : server.requests())
             seen << qMakePair(r.path, r.connection);
@@ -268,7 +257,7 @@ private slots:
         platform::HttpClient http;
         QElapsedTimer clock;
         clock.start();
-        const auto failed = failureOf([&] { http.get(address); });
+        const auto failed = thrownText([&] { http.get(address); });
         const qint64 elapsed = clock.elapsed();
         QVERIFY(failed);
         QVERIFY2(QRegularExpression(failure).match(*failed).hasMatch(), qPrintable(*failed));

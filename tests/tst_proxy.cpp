@@ -1,12 +1,12 @@
 // The proxy apply of the embedded browser: what it puts in force, against real
 // tinyproxy instances, a direct loopback server and the engine's own bypass of dotless names.
 #include "platform/browser/browser.h"
-#include "platform/failure.h"
 #include "platform/browser/proxy_take_up.h"
 #include "platform/browser/proxy_text.h"
 #include "support/mapped_hosts.h"
 #include "support/proxied_peers.h"
 #include "support/recorded_browser.h"
+#include "support/thrown_text.h"
 
 #include <QNetworkProxy>
 
@@ -33,30 +33,28 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("port");
-        QTest::addColumn<int>("type");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("enginePort");
-        const int http = QNetworkProxy::HttpProxy;
-        QTest::newRow("address and port") << "10.1.2.3" << 3128 << http << "10.1.2.3" << 3128;
-        QTest::newRow("host name") << "baglanti.telvorix.test" << 8888 << http << "baglanti.telvorix.test" << 8888;
-        QTest::newRow("empty address, port 0") << "" << 0 << http << "127.0.0.1" << 0;
-        QTest::newRow("empty address") << "" << 8888 << http << "127.0.0.1" << 0;
-        QTest::newRow("nothing retrieved") << "0.0.0.0" << 0 << http << "127.0.0.1" << 0;
-        QTest::newRow("negative port") << "10.1.2.3" << -8080 << http << "127.0.0.1" << 0;
-        QTest::newRow("port past 16 bits") << "10.1.2.3" << 70000 << http << "127.0.0.1" << 0;
-        QTest::newRow("address with its port") << "10.1.2.3:8080" << 8888 << http << "127.0.0.1" << 0;
-        QTest::newRow("blank inside") << "baglanti telvorix" << 8888 << http << "127.0.0.1" << 0;
-        QTest::newRow("Turkish host") << "bağlantı.telvorix.test" << 8888 << http << "xn--balant-45a2m.telvorix.test" << 8888;
+        QTest::newRow("address and port") << "10.1.2.3" << 3128 << "10.1.2.3" << 3128;
+        QTest::newRow("host name") << "baglanti.telvorix.test" << 8888 << "baglanti.telvorix.test" << 8888;
+        QTest::newRow("empty address, port 0") << "" << 0 << "127.0.0.1" << 0;
+        QTest::newRow("empty address") << "" << 8888 << "127.0.0.1" << 0;
+        QTest::newRow("nothing retrieved") << "0.0.0.0" << 0 << "127.0.0.1" << 0;
+        QTest::newRow("negative port") << "10.1.2.3" << -8080 << "127.0.0.1" << 0;
+        QTest::newRow("port past 16 bits") << "10.1.2.3" << 70000 << "127.0.0.1" << 0;
+        QTest::newRow("address with its port") << "10.1.2.3:8080" << 8888 << "127.0.0.1" << 0;
+        QTest::newRow("blank inside") << "baglanti telvorix" << 8888 << "127.0.0.1" << 0;
+        QTest::newRow("Turkish host") << "bağlantı.telvorix.test" << 8888 << "xn--balant-45a2m.telvorix.test" << 8888;
     }
+    // Every text gives an HTTP proxy: the one named, or an unreachable one where the text names none.
     void whatAnApplyPutsInForce()
     {
         QFETCH(QString, address);
         QFETCH(int, port);
-        QFETCH(int, type);
         QFETCH(QString, host);
         QFETCH(int, enginePort);
         const QNetworkProxy proxy = platform::browser::networkProxyFor(address, port);
-        QCOMPARE(int(proxy.type()), type);
+        QCOMPARE(proxy.type(), QNetworkProxy::HttpProxy);
         QCOMPARE(proxy.hostName(), host);
         QCOMPARE(int(proxy.port()), enginePort);
     }
@@ -136,15 +134,13 @@ private slots:
     void navigateErrorComesFromTheEventLoop_data()
     {
         QTest::addColumn<QByteArray>("path");
-        QTest::addColumn<int>("reply");
         QTest::addColumn<int>("status");
-        QTest::newRow("error status") << QByteArray("/missing") << int(LoopbackServer::Reply::Normal) << 404;
-        QTest::newRow("connection reset") << QByteArray("/reset") << int(LoopbackServer::Reply::Reset) << -101;
+        QTest::newRow("error status") << QByteArray("/missing") << 404;
+        QTest::newRow("connection reset") << QByteArray("/reset") << -101;
     }
     void navigateErrorComesFromTheEventLoop()
     {
         QFETCH(QByteArray, path);
-        QFETCH(int, reply);
         QFETCH(int, status);
         www().setReply("/missing", LoopbackServer::Reply::error(404, "Not Found"));
         www().setReply("/reset", LoopbackServer::Reply::of(LoopbackServer::Reply::Reset));
@@ -163,7 +159,6 @@ private slots:
         QCOMPARE(b.errors.first().at(1).toInt(), status);
         QTest::qWait(300);
         QCOMPARE(b.errors.count(), 1);
-        Q_UNUSED(reply);
     }
 
     void subFrameFailuresAreNotReported()
@@ -194,16 +189,10 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, opened);
-        if (opened.isEmpty()) {
-            try {
-                platform::browser::navigationUrl(address);
-                QFAIL("accepted");
-            } catch (const platform::PlatformError &e) {
-                QCOMPARE(e.text(), QStringLiteral("Invalid address: ") + address);
-            }
-        } else {
+        if (opened.isEmpty())
+            QCOMPARE(thrownText([&] { platform::browser::navigationUrl(address); }), QStringLiteral("Invalid address: ") + address);
+        else
             QCOMPARE(platform::browser::navigationUrl(address), QUrl(opened));
-        }
     }
 
     void exitResetClearsTheProxyAfterAnApply()

@@ -2,11 +2,11 @@
 // file refused, what a write leaves of the file it replaces, the password file and its key.
 #include "platform/ansi_text.h"
 #include "platform/data_protection.h"
-#include "platform/failure.h"
 #include "settings/settings_files.h"
 #include "support/scoped_env.h"
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
+#include "support/thrown_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,16 +40,6 @@ private:
     QByteArray m_old;
 };
 
-QString failureOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const platform::PlatformError &e) {
-        return e.text();
-    }
-    return QStringLiteral("<no failure>");
-}
-
 // "eski-parola" saved in a working directory and a key folder of the fixture's own.
 struct SavedPassword {
     SavedPassword() { sf::writePassword(path, QStringLiteral("eski-parola")); }
@@ -61,12 +51,12 @@ struct SavedPassword {
 };
 
 // What a read and a write of a settings file say when they fail, and what they are to say.
-QStringList readAndWriteFailures(const QString &name)
+QList<std::optional<QString>> readAndWriteFailures(const QString &name)
 {
     platform::TextBuffer path;
-    return {failureOf([&] { sf::read(path, name); }), failureOf([&] { sf::write(path, name, QStringLiteral("4")); })};
+    return {thrownText([&] { sf::read(path, name); }), thrownText([&] { sf::write(path, name, QStringLiteral("4")); })};
 }
-QStringList bothFailures(const QString &full, const QString &reason)
+QList<std::optional<QString>> bothFailures(const QString &full, const QString &reason)
 {
     return {QStringLiteral("Cannot open file \"%1\". %2").arg(full, reason),
             QStringLiteral("Cannot create file \"%1\". %2").arg(full, reason)};
@@ -158,8 +148,9 @@ private slots:
         QVERIFY(other >= 0);
         QCOMPARE(::flock(other, LOCK_EX), 0);
         platform::TextBuffer path;
-        QVERIFY(failureOf([&] { sf::read(path, sf::user); }).startsWith(QStringLiteral("Cannot open file \"")));
-        QVERIFY(failureOf([&] { sf::write(path, sf::user, QStringLiteral("veli")); })
+        QVERIFY(thrownText([&] { sf::read(path, sf::user); }).value_or(QString()).startsWith(QStringLiteral("Cannot open file \"")));
+        QVERIFY(thrownText([&] { sf::write(path, sf::user, QStringLiteral("veli")); })
+                    .value_or(QString())
                     .startsWith(QStringLiteral("Cannot create file \"")));
         ::close(other);
         QCOMPARE(dir.bytes(QStringLiteral("bin/user.dat")), QByteArray("ali"));
@@ -243,12 +234,12 @@ private slots:
             QVERIFY(f.resize(shape == QLatin1String("bound") ? bound : shape == QLatin1String("over") ? bound + 1 : qint64(1) << 30));
         }
         platform::TextBuffer path(QStringLiteral("old"));
-        const QString failure = failureOf([&] { sf::read(path, sf::user); });
+        const std::optional<QString> failure = thrownText([&] { sf::read(path, sf::user); });
         if (refused) {
             QCOMPARE(failure, QStringLiteral("Cannot open file \"%1\". File too large").arg(file));
             QCOMPARE(path.text(), QStringLiteral("old"));
         } else {
-            QCOMPARE(failure, QStringLiteral("<no failure>"));
+            QCOMPARE(failure, std::optional<QString>());
             QCOMPARE(path.text().size(), bound);
             QVERIFY(path.text().startsWith(QStringLiteral("ali")));
         }
@@ -442,9 +433,9 @@ private slots:
         const QString expected = QStringLiteral("Cannot open file \"%1\". %2. The saved password cannot be read without it: "
                                                 "restore the file from a backup, or remove it and save the password again")
                                      .arg(key, reason);
-        QCOMPARE(failureOf([&] { sf::writePassword(path, QStringLiteral("yeni-parola")); }), expected);
+        QCOMPARE(thrownText([&] { sf::writePassword(path, QStringLiteral("yeni-parola")); }), expected);
         QCOMPARE(fixture.dir.bytes(QStringLiteral("bin/pass.dat")), saved);
-        QCOMPARE(failureOf([&] { sf::readPassword(path); }), expected);
+        QCOMPARE(thrownText([&] { sf::readPassword(path); }), expected);
         struct stat after {};
         QCOMPARE(::stat(keyName.constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);

@@ -3,7 +3,7 @@
 // even, one byte a character (Latin-1); odd, two bytes a UTF-16 code unit.
 #include "fuzz_check.h"
 #include "platform/ansi_text.h"
-#include "platform/failure.h"
+#include "tests/support/thrown_text.h"
 
 #include <QString>
 
@@ -86,12 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (value)
         FUZZ_CHECK(*value == *expected);
 
-    try {
-        const qint32 converted = platform::strToInt(text);
-        FUZZ_CHECK(value && converted == *value);
-    } catch (const platform::PlatformError &e) {
+    qint32 converted = 0;
+    if (const std::optional<QString> failure = thrownText([&] { converted = platform::strToInt(text); })) {
         FUZZ_CHECK(!value);
-        FUZZ_CHECK(e.text() == QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"));
+        FUZZ_CHECK(*failure == QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"));
+    } else {
+        FUZZ_CHECK(value && converted == *value);
     }
     return 0;
 }

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from measure import ratio, summary  # noqa: E402
+from measure import ratio, summary  # noqa: E402 -- sys.path set first
 
 
 def _spread(s):
@@ -40,18 +40,20 @@ class Rows:
         key = "mib" if unit == "MiB" else "ms"
         ratio_text = ""
         if r:
-            lo, hi = (r["pairs"]["min"], r["pairs"]["max"]) if spread == "min–max" else (r["pairs"]["p25"], r["pairs"]["p75"])
-            # A ratio of one pair of medians has no spread of its own.
-            ratio_text = f"{r['of_medians']:.2f} [{lo:.2f}–{hi:.2f}]" if r["pairs"].get("n", 0) > 1 else f"{r['of_medians']:.2f}"
+            lo, hi = (r["pairs"][k] for k in (("min", "max") if spread == "min–max" else ("p25", "p75")))
+            ratio_text = f"{r['of_medians']:.2f}"
+            if r["pairs"].get("n", 0) > 1:  # a ratio of one pair of medians has no spread of its own
+                ratio_text += f" [{lo:.2f}–{hi:.2f}]"
         verdict = "" if goal is None else f"{goal} {'n/a' if met is None else 'met' if met else 'MISSED'}"
-        self.cells.append((label, _fmt(client, unit, digits), f"{against_name} {_fmt(against, unit, digits)}" if against else against_name,
-                           ratio_text, f"{verdict} {note}".strip()))
+        against_text = f"{against_name} {_fmt(against, unit, digits)}" if against else against_name
+        self.cells.append((label, _fmt(client, unit, digits), against_text, ratio_text, f"{verdict} {note}".strip()))
         self.objects.append({
             "row": label.strip(), f"client_{key}": client and round(client["median"], 2),
-            "client_spread": _spread(client), "against": against_name, f"against_{key}": against and round(against["median"], 2),
-            "against_spread": _spread(against), "ratio": r and round(r["of_medians"], 3),
-            "ratio_spread": [round(r["pairs"][k], 3) for k in ("p25", "p75", "min", "max")]
-                            if r and r["pairs"].get("n", 0) > 1 else None,
+            "client_spread": _spread(client), "against": against_name,
+            f"against_{key}": against and round(against["median"], 2), "against_spread": _spread(against),
+            "ratio": r and round(r["of_medians"], 3),
+            "ratio_spread": ([round(r["pairs"][k], 3) for k in ("p25", "p75", "min", "max")]
+                             if r and r["pairs"].get("n", 0) > 1 else None),
             "goal": goal, "met": met, "note": note or None})
 
     def add_count(self, label, client, against_text, goal, met, value_text):
@@ -85,9 +87,9 @@ def _startup(rows, results):
     if st:
         c, f = st["client_ms_since_exec"], st["floor_ms_since_exec"]
         if "exposed" in c and "exposed" in f:
+            of_medians = c["exposed"]["median"] / f["exposed"]["median"]
             rows.add("  first expose (driver)", c["exposed"], "floor", f["exposed"],
-                     r={"of_medians": c["exposed"]["median"] / f["exposed"]["median"],
-                        "pairs": {k: c["exposed"]["median"] / f["exposed"]["median"] for k in ("p25", "p75", "min", "max")}})
+                     r={"of_medians": of_medians, "pairs": {k: of_medians for k in ("p25", "p75", "min", "max")}})
 
 
 def _memory(rows, results):
@@ -110,7 +112,8 @@ def _memory(rows, results):
                  note=f"(the engine's default; {sides} on this display)")
     mp = m.get("main_process_pss_mib")
     if mp:
-        rows.cells.append(("  main process PSS, anon", f"{mp['client']['anon']:.0f} MiB", f"floor {mp['floor']['anon']:.0f} MiB",
+        rows.cells.append(("  main process PSS, anon", f"{mp['client']['anon']:.0f} MiB",
+                           f"floor {mp['floor']['anon']:.0f} MiB",
                            f"files: {mp['client']['file']:.0f} against {mp['floor']['file']:.0f} MiB", ""))
 
 
@@ -144,8 +147,8 @@ def _peers(rows, results):
                 what_client = ""
             margin = f"ahead by {1 - r['of_medians']:.0%}" if r and r["of_medians"] < 1 else "behind"
             floor_text = f"; {label} {to_floor['of_medians']:.2f}x the floor" if to_floor else ""
-            rows.add(f"{'6' if k == 0 else ' '} {label}: {what}{what_client}", client, label, summary(theirs), unit=unit,
-                     r=r, goal="< 1", met=None if client is None else r is not None and r["of_medians"] < 1,
+            rows.add(f"{'6' if k == 0 else ' '} {label}: {what}{what_client}", client, label, summary(theirs),
+                     unit=unit, r=r, goal="< 1", met=None if client is None else r is not None and r["of_medians"] < 1,
                      note=f"({margin if client else 'not measured in this run'}{floor_text})",
                      spread="min–max" if unit == "MiB" else "p25–p75")
 
@@ -159,24 +162,31 @@ def _commands(rows, results):
                  note=f"(primer share {p['primer_share']:.0%})" if p.get("primer_share") is not None else "")
         first = results.get("first_presses")
         if first:
-            rows.add("  first press after start", summary([x["connect_ms"] for x in first if x["connect_ms"] is not None]),
-                     "real client, pointer", None, digits=1)
+            connect = [x["connect_ms"] for x in first if x["connect_ms"] is not None]
+            rows.add("  first press after start", summary(connect), "real client, pointer", None, digits=1)
     lo = results.get("load")
     if lo and lo.get("ratio_to_transfers") is not None:
-        one = lambda v: {"median": v, "p25": v, "p75": v}  # noqa: E731
-        r = {"of_medians": lo["ratio_to_transfers"], "pairs": {k: lo["ratio_to_transfers"] for k in ("p25", "p75", "min", "max")}}
-        rows.add("4 settings load, 4 GETs", one(lo["load_ms"]), "curl's transfers", one(lo["curl_transfers_ms"]), digits=2,
-                 r=r, goal="<= 1.0", met=lo["ratio_to_transfers"] <= 1.0,
+        def one(v):  # a figure the program gives as its median alone
+            return {"median": v, "p25": v, "p75": v}
+        r = {"of_medians": lo["ratio_to_transfers"],
+             "pairs": {k: lo["ratio_to_transfers"] for k in ("p25", "p75", "min", "max")}}
+        rows.add("4 settings load, 4 GETs", one(lo["load_ms"]), "curl's transfers", one(lo["curl_transfers_ms"]),
+                 digits=2, r=r, goal="<= 1.0", met=lo["ratio_to_transfers"] <= 1.0,
                  note=f"(curl's whole process {lo['curl_process_ms']:.2f} ms)")
     elif lo:
         rows.cells.append(("4 settings load, 4 GETs", "failed: " + " ".join(lo["errors"])[:60], "", "", ""))
     if p:
-        rows.add_count("5 proxy switches", {"count": p["wrong_proxy"], "text": f"{p['wrong_proxy']} of {p['presses']} wrong"},
-                       f"{p['not_arrived']} not arrived", "0", p["wrong_proxy"] == 0, str(p["wrong_proxy"]))
+        rows.add_count("5 proxy switches", _wrong(p), f"{p['not_arrived']} not arrived", "0", p["wrong_proxy"] == 0,
+                       str(p["wrong_proxy"]))
     ctl = results.get("control")
     if ctl:
-        rows.add_count("  control: no take-up", {"count": ctl["wrong_proxy"], "text": f"{ctl['wrong_proxy']} of {ctl['presses']} wrong"},
-                       f"{ctl['not_arrived']} not arrived", "> 0", ctl["wrong_proxy"] > 0, str(ctl["wrong_proxy"]))
+        rows.add_count("  control: no take-up", _wrong(ctl), f"{ctl['not_arrived']} not arrived", "> 0",
+                       ctl["wrong_proxy"] > 0, str(ctl["wrong_proxy"]))
+
+
+def _wrong(presses):
+    """The count of presses that reached a wrong proxy, as add_count takes it."""
+    return {"count": presses["wrong_proxy"], "text": f"{presses['wrong_proxy']} of {presses['presses']} wrong"}
 
 
 def table(results, meta):
@@ -187,7 +197,8 @@ def table(results, meta):
     _commands(rows, results)
     _peers(rows, results)
     load = f", load {meta['load']}" if meta.get("load") else ""
-    lines = [f"Telvorix bench {meta['date']}, {meta['cores']} cores ({meta.get('machine', '')}{load}), {meta['mode']} run"]
+    machine = f"{meta['cores']} cores ({meta.get('machine', '')}{load})"
+    lines = [f"Telvorix bench {meta['date']}, {machine}, {meta['mode']} run"]
     lines += rows.text()
     lines.append("medians [p25–p75] of the runs; a ratio is of the medians, [its spread over the runs taken side by "
                  "side: p25–p75, min–max for memory]; (driver) rows come from the steps below; ready is the later of "

@@ -28,9 +28,9 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from peers import endpoints  # noqa: E402
-from peers.http_server import HttpServer, Reply, Splice  # noqa: E402
-from peers.tinyproxy import Tinyproxy  # noqa: E402
+from peers import endpoints  # noqa: E402 -- sys.path set first
+from peers.http_server import HttpServer, Reply, Splice  # noqa: E402 -- sys.path set first
+from peers.tinyproxy import Tinyproxy  # noqa: E402 -- sys.path set first
 
 CONNECTION_SERVER_OUT = "127.0.0.2"  # the connection server's outgoing address, as the pages see it
 # Real panels write to the browser's console; this one does too, so a test can see whether the client
@@ -75,7 +75,8 @@ class StandIn:
         self.tunnels = {}  # local port of an upstream-to-panel connection -> what opened it
         self.tunnels_lock = threading.Lock()
         self.tinyproxy = None
-        self.panel_host = re.compile(re.escape(args.panel_prefix) + r"([0-9A-Za-z]*)" + re.escape(args.panel_suffix) + r"$")
+        self.panel_host = re.compile(
+            re.escape(args.panel_prefix) + r"([0-9A-Za-z]*)" + re.escape(args.panel_suffix) + r"$")
 
     # -- what the pages say -------------------------------------------------------------------------------
 
@@ -121,7 +122,7 @@ class StandIn:
                  ("09:40", "0532 555 22 33", "102 Satış", "00:00", "Cevapsız"),
                  ("10:05", "103 Destek", "0312 555 44 55", "05:12", "Cevaplandı"),
                  ("10:21", "0216 555 66 77", "104 Yönetim", "01:07", "Cevaplandı")]
-        rows = "".join(f"<tr><td>{a}</td><td>{b}</td><td>{c}</td><td>{d}</td><td>{e}</td></tr>" for a, b, c, d, e in calls)
+        rows = "".join("<tr>" + "".join(f"<td>{cell}</td>" for cell in call) + "</tr>" for call in calls)
         return 200, "text/html; charset=utf-8", page(f"Telvorix Santral {n}", f"""
 <header>TELVORIX SANTRAL {n}<span>Müşteri paneli · dahili</span></header>
 <main>
@@ -134,7 +135,8 @@ class StandIn:
   <tr><td>103</td><td>Destek</td><td>Meşgul</td></tr>
   <tr><td>104</td><td>Yönetim</td><td>Çevrimdışı</td></tr>
  </table>
- <div class="note">Bu sayfa bağlantı sunucusu üzerinden geldi: {html.escape(via)}. Yerel demo: tüm veriler örnektir.</div>
+ <div class="note">Bu sayfa bağlantı sunucusu üzerinden geldi: {html.escape(via)}.
+  Yerel demo: tüm veriler örnektir.</div>
 </main>
 <script>console.warn("{PANEL_CONSOLE_MESSAGE}");</script>""")
 
@@ -172,7 +174,8 @@ class StandIn:
         # A proxy sends the absolute address: http://host[:port]/path.
         match = re.match(r"http://([^/]+)(/.*)?$", request.target)
         if match:
-            status, kind, body = self.content(match.group(1), match.group(2) or "/", request.peer[0], through_proxy=True)
+            host, path = match.group(1), match.group(2) or "/"
+            status, kind, body = self.content(host, path, request.peer[0], through_proxy=True)
         else:
             status, kind, body = 502, "text/plain", b"Bad Gateway"
         self.log_request("upstream", request, status)
