@@ -3,12 +3,15 @@
 #include "app/client.h"
 #include "platform/application.h"
 #include "platform/endpoints.h"
+#include "platform/graphical_session.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int telvorix_musteri_paneli(int argc, char **argv)
 {
+    if (!platform::graphicalSessionFound())
+        return 1;
     platform::prepareProcess();
     QApplication application(argc, argv);
     platform::setUpApplication();

@@ -22,6 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # sans-serif font and its condensed faces (the main window's caption), Qt's Turkish translations.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxcursor1, fonts-dejavu-core, fonts-dejavu-extra, qt6-translations-l10n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# dist/ installs /etc/telvorix-musteri-paneli/README, which dpkg keeps as a conffile.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-control/conffiles)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 # What is installed is built first (tools/package); packaging builds nothing else, such as the tests.

@@ -2,6 +2,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/endpoints.h"
+#include "platform/failure.h"
 #include "platform/fixed_list_combo.h"
 #include "platform/http_client.h"
 #include "platform/labeled_edit.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace settings {
 namespace {
 
@@ -25,6 +28,31 @@ void fill(QLineEdit *edit, const QString &fileText)
 {
     if (const QString value = trim(fileText); !value.isEmpty())
         edit->setText(value);
+}
+
+// "bin\oto.dat" saying manual mode; a file that cannot be read says nothing.
+bool manualModeSaved(platform::TextBuffer &path)
+{
+    try {
+        return trim(settings::read(path, settings::oto)) != QStringLiteral("1");
+    } catch (const platform::PlatformError &) {
+        return false;
+    }
+}
+
+// At start-up the flag is still ticked, whatever mode the user saved, so the retrieval runs for a
+// user in manual mode too. When it fails for such a user, its failure is shown and the load goes on,
+// so the saved connection server is put in force and AYARLAR opens the dialog; in automatic mode the
+// failure ends the load.
+void retrieveAtStartUp(shared::ClientState &state, Tayar &ayar)
+{
+    try {
+        retrieveConnectionServer(state.endpoints, ayar);
+    } catch (const platform::PlatformError &failure) {
+        if (!manualModeSaved(state.path))
+            throw;
+        platform::showDefaultErrorBox(failure.text());
+    }
 }
 
 } // namespace
@@ -43,6 +71,7 @@ void retrieveConnectionServer(const platform::Endpoints &endpoints, Tayar &ayar)
 void yukleClick(shared::ClientState &state, Tayar &ayar)
 {
     platform::TextBuffer &path = state.path;
+    const bool startUp = std::exchange(state.startUpLoad, false);
     fill(ayar.server, settings::read(path, settings::server));
     fill(ayar.prport, settings::read(path, settings::prport));
     fill(ayar.user, settings::read(path, settings::user));
@@ -50,7 +79,10 @@ void yukleClick(shared::ClientState &state, Tayar &ayar)
 
     // The way is chosen on the flag as it stands, before "bin\oto.dat" is read below.
     if (ayar.oto->isChecked()) {
-        retrieveConnectionServer(state.endpoints, ayar);
+        if (startUp)
+            retrieveAtStartUp(state, ayar);
+        else
+            retrieveConnectionServer(state.endpoints, ayar);
     } else if (trim(ayar.server->text()).isEmpty() || trim(ayar.prport->text()).isEmpty()) {
         // A manual mode without an address or a port falls back to automatic mode and saves it.
         ayar.oto->setChecked(true);

@@ -28,6 +28,7 @@ struct ClientState {
     platform::TextBuffer path{QStringLiteral("path")};  // the buffer of every settings-file read and write
     QString PANELURL;  // the current panel address, shown in the status line
     qint16 kalansure = 0;  // seconds left in the session; below zero the client closes
+    bool startUpLoad = true;  // until the first settings load, the one at start-up, has begun
 
     // Two controls of the main window's, set as it builds them.
     platform::browser::EmbeddedBrowser *wb = nullptr;  // the main browser; its proxy settings group is the client's proxy

@@ -139,6 +139,7 @@ private slots:
         QVERIFY(screen.ready());
         TempWorkingDir dir;
         dir.putAllSettingsFiles();
+        dir.put(QStringLiteral("bin/oto.dat"), "1"); // automatic mode: the failure ends the load
         LoopbackServer config;
         config.setDefaultReply(Reply::error(500, "Internal Server Error"));
         platform::Endpoints endpoints = testEndpoints();

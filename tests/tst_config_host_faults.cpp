@@ -223,6 +223,75 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rig.client.state.kalansure < count, 3000);
     }
 
+    // At start-up the retrieval runs whatever mode the user saved. When the configuration host
+    // cannot be reached and "bin\oto.dat" does not say "1", its box is shown and the load goes on:
+    // the corporate address, the server number, the panel address and the saved manual server are in
+    // force, and AYARLAR opens the dialog without asking the host again. With "1" the load ends there.
+    void startUpInManualModeGoesOnWithoutTheHost_data()
+    {
+        QTest::addColumn<QString>("host"); // "refused", or the scripted host hanging at server.dat
+        QTest::addColumn<QByteArray>("otoFile");
+        QTest::addColumn<bool>("goesOn");
+        for (const QString &host : {QStringLiteral("refused"), QStringLiteral("hang")}) {
+            const auto shown = [](QByteArray oto) { return oto.replace("\r", "\\r").replace("\n", "\\n"); };
+            for (const QByteArray &oto : {QByteArray("0"), QByteArray(""), QByteArray(" 0\r\n"), QByteArray("yes")})
+                QTest::addRow("%s, oto.dat \"%s\": goes on", qPrintable(host), shown(oto).constData()) << host << oto << true;
+            for (const QByteArray &oto : {QByteArray("1"), QByteArray("1\r\n")})
+                QTest::addRow("%s, oto.dat \"%s\": ends", qPrintable(host), shown(oto).constData()) << host << oto << false;
+        }
+    }
+    void startUpInManualModeGoesOnWithoutTheHost()
+    {
+        QFETCH(QString, host);
+        QFETCH(QByteArray, otoFile);
+        QFETCH(bool, goesOn);
+        const bool refused = host == QLatin1String("refused");
+        Rig rig(refused ? QStringLiteral("127.0.0.1:%1").arg(freeLoopbackPort()) : QString());
+        rig.dir.put(QStringLiteral("bin/oto.dat"), otoFile);
+        rig.dir.put(QStringLiteral("bin/kurumsal.dat"), "santral.firma.test");
+        const auto before = snapshot(rig.dir.path());
+        rig.run(Entry::StartUp, serverPath, Reply::of(Reply::Hang));
+
+        const QString failure = refused ? QStringLiteral("Failed to connect to 127.0.0.1 port P after N ms: Couldn't connect to server.")
+                                        : QStringLiteral("Operation timed out after N milliseconds with 0 bytes received.");
+        QCOMPARE(rig.texts(), QStringList{failure});
+        QCOMPARE(rig.boxes.boxes().front().icon, QMessageBox::Critical);
+        QCOMPARE(rig.config.requests().size(), size_t(refused ? 0 : 1));
+        Tayar &ayar = rig.client.ayar;
+        QCOMPARE(controls::autoserver(ayar)->text(), QStringLiteral("0.0.0.0"));
+        const platform::browser::ProxySettingsGroup &proxy = rig.client.state.wb->ProxySettings;
+        if (goesOn) {
+            QCOMPARE(rig.client.state.kurumsalbox->text(), QStringLiteral("santral.firma.test"));
+            QCOMPARE(controls::pbx(ayar)->text(), QString()); // not read beside a corporate address
+            QCOMPARE(rig.client.state.PANELURL, QStringLiteral("https://santral.telvorix.test/dahili"));
+            QVERIFY(!controls::oto(ayar)->isChecked());
+            QVERIFY(controls::server(ayar)->isEnabled());
+            QCOMPARE(proxy.Address, QStringLiteral("127.0.0.4"));
+            QCOMPARE(proxy.Port, 8080);
+        } else {
+            QCOMPARE(rig.client.state.kurumsalbox->text(), QString());
+            QVERIFY(rig.client.state.PANELURL.isEmpty());
+            QVERIFY(controls::oto(ayar)->isChecked());
+            QCOMPARE(proxy.Address, QStringLiteral("127.0.0.1")); // the default
+        }
+        QCOMPARE(snapshot(rig.dir.path()), before);
+
+        // AYARLAR in manual mode neither asks the host nor fails: the dialog opens.
+        rig.config.clearRequests();
+        QTest::mouseClick(controls::cxButton2(rig.client.ana), Qt::LeftButton);
+        if (goesOn) {
+            QCOMPARE(rig.texts(), QStringList{failure});
+            QCOMPARE(rig.config.requests().size(), size_t(0));
+            QVERIFY(ayar.isVisible());
+            QCOMPARE(proxy.Address, QStringLiteral("127.0.0.4"));
+            QCOMPARE(snapshot(rig.dir.path()), before);
+            ayar.hide();
+        } else {
+            QCOMPARE(rig.texts(), (QStringList{failure, failure}));
+            QVERIFY(!ayar.isVisible());
+        }
+    }
+
     // Bodies of a successful reply that no configuration host should send: taken as they are.
     void oddBodies_data()
     {

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const QStringList settingsFiles{QStringLiteral("pbx.dat"),  QStringLiteral("server.dat"), QStringLiteral("prport.dat"),
                                 QStringLiteral("user.dat"), QStringLiteral("pass.dat"),   QStringLiteral("oto.dat"),
@@ -38,8 +41,10 @@ public:
     {
         const QString tools = path(QStringLiteral("tools"));
         QDir().mkpath(tools);
-        for (const char *tool : {"sh", "readlink", "dirname", "mkdir", "mktemp", "cp", "mv", "rm", "sed", "cat"})
+        for (const char *tool : {"sh", "readlink", "dirname", "mkdir", "mktemp", "cp", "mv", "rm", "sed", "cat", "head", "wc"})
             QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)), tools + QLatin1Char('/') + QLatin1String(tool));
+        // The user the launcher takes itself to run as: not root unless a case says so.
+        setUserId(1000);
         QDir().mkpath(path(QStringLiteral("launcher")));
         QVERIFY(QFile::copy(QStringLiteral(TELVORIX_BUILD_DIR "/telvorix-musteri-paneli"), launcher()));
         writeFile(path(QStringLiteral("launcher/telvorix_musteri_paneli")),
@@ -64,6 +69,17 @@ public:
         writeFile(path(QStringLiteral("tools/") + name), "#!/bin/sh\nfor a; do echo \"$a\"; done >\"$0.called\"\n",
                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // An `id` on PATH that answers `id -u` with `uid`; -1 puts the system's own there.
+    void setUserId(int uid)
+    {
+        const QString id = path(QStringLiteral("tools/id"));
+        QFile::remove(id);
+        if (uid < 0)
+            QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("id")), id));
+        else
+            writeFile(id, "#!/bin/sh\necho " + QByteArray::number(uid) + "\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString managed() const { return defaults() + QStringLiteral("/managed"); }
     QByteArray boxToolCall(const QString &name) const { return readFile(path(QStringLiteral("tools/") + name + QStringLiteral(".called"))); }
 
     ProgramResult start(const QStringList &arguments = {}) const { return runProgram(launcher(), arguments, m_env, {}, 20000); }
@@ -80,6 +96,7 @@ QStringList entries(const QString &dir)
     return names;
 }
 using Files = QMap<QString, QByteArray>; // file name to contents
+using Kinds = QMap<QString, QString>;    // file name to a kind of entry
 } // namespace
 
 class TestLauncher : public QObject {
@@ -91,20 +108,26 @@ private slots:
     void refusesAnyOtherArgument_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--helpp")};
-        QTest::newRow("a short option") << QStringList{QStringLiteral("-h")};
-        QTest::newRow("a file name") << QStringList{QStringLiteral("panel.html")};
-        QTest::newRow("an empty argument") << QStringList{QString()};
-        QTest::newRow("both options") << QStringList{QStringLiteral("--help"), QStringLiteral("--version")};
+        QTest::addColumn<QByteArray>("said"); // before the usage line
+        const QByteArray unknown = "telvorix-musteri-paneli: unknown argument ";
+        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--bogus")} << unknown + "'--bogus'";
+        QTest::newRow("a short option") << QStringList{QStringLiteral("-h")} << unknown + "'-h'";
+        QTest::newRow("a file name") << QStringList{QStringLiteral("panel.html")} << unknown + "'panel.html'";
+        QTest::newRow("an empty argument") << QStringList{QString()} << unknown + "''";
+        QTest::newRow("both options") << QStringList{QStringLiteral("--help"), QStringLiteral("--version")}
+                                      << QByteArray("telvorix-musteri-paneli: one argument at most: '--version' is one too many");
+        QTest::newRow("an option and more") << QStringList{QStringLiteral("--bogus"), QStringLiteral("x"), QStringLiteral("y")}
+                                            << QByteArray("telvorix-musteri-paneli: one argument at most: 'x' is one too many");
     }
     void refusesAnyOtherArgument()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, said);
         Sandbox box;
         const ProgramResult r = box.start(arguments);
         QCOMPARE(r.code, 2);
         QCOMPARE(r.out, QByteArray());
-        QCOMPARE(r.err, QByteArray("usage: telvorix-musteri-paneli [--help | --version]\n"));
+        QCOMPARE(r.err, said + "\nusage: telvorix-musteri-paneli [--help | --version]\n");
         QVERIFY(!QFileInfo::exists(box.home()));
     }
 
@@ -282,6 +305,220 @@ private slots:
         for (const QString &tool : tools)
             if (tool != used)
                 QCOMPARE(box.boxToolCall(tool), QByteArray("<missing>"));
+    }
+
+    // The managed folder: each settings file there replaces the user's at every start, first or
+    // later, byte for byte, under the client's own file rules; a file that breaks them is named on the
+    // standard error and left out, and the others still apply. Anything else there is no setting.
+    void managedFilesReplaceTheUsersAtEveryStart_data()
+    {
+        QTest::addColumn<bool>("hadBin");
+        QTest::addColumn<Files>("defaults"); // in the first-start defaults' bin/
+        QTest::addColumn<Files>("managed");
+        QTest::addColumn<Kinds>("odd");      // entries of the managed folder that are not plain files
+        QTest::addColumn<Files>("expected"); // the user's bin/ after the start
+        QTest::addColumn<QStringList>("reported"); // "<file>: <reason>"
+        Files empty;
+        for (const QString &name : settingsFiles)
+            empty.insert(name, QByteArray());
+        const Files saved{{QStringLiteral("pbx.dat"), "3"},      {QStringLiteral("server.dat"), "10.0.0.1"},
+                          {QStringLiteral("prport.dat"), "3128"}, {QStringLiteral("user.dat"), "ali"},
+                          {QStringLiteral("pass.dat"), "sealed"}, {QStringLiteral("oto.dat"), "0"},
+                          {QStringLiteral("kurumsal.dat"), ""}};
+        const auto with = [](Files files, const Files &over) {
+            files.insert(over);
+            return files;
+        };
+        const Files enforced{{QStringLiteral("pbx.dat"), "5"}, {QStringLiteral("prport.dat"), "3129"}};
+        const Files bytes{{QStringLiteral("kurumsal.dat"), "santral.\xFE\xFDrket.com.tr\r\n"},
+                          {QStringLiteral("pass.dat"), "gizli parola\n"},
+                          {QStringLiteral("server.dat"), QByteArray("10.0.0.2\0x", 10)}};
+        const Files atBound{{QStringLiteral("user.dat"), QByteArray(1048576, 'u')}};
+        const Files beyond{{QStringLiteral("user.dat"), QByteArray(1048577, 'u')}, {QStringLiteral("pbx.dat"), "5"}};
+        const Files pbx5{{QStringLiteral("pbx.dat"), "5"}};
+
+        QTest::newRow("later start: the user's saved values replaced") << true << Files() << enforced << Kinds() << with(saved, enforced) << QStringList();
+        QTest::newRow("first start: over the first-start defaults")
+            << false << Files{{QStringLiteral("pbx.dat"), "3"}, {QStringLiteral("server.dat"), "10.0.0.9"}} << enforced << Kinds()
+            << with(with(empty, {{QStringLiteral("server.dat"), "10.0.0.9"}}), enforced) << QStringList();
+        QTest::newRow("bytes as they are: code page 1254, line ends, NUL") << true << Files() << bytes << Kinds() << with(saved, bytes) << QStringList();
+        QTest::newRow("an empty file empties the user's") << true << Files() << Files{{QStringLiteral("pbx.dat"), ""}} << Kinds()
+                                                         << with(saved, {{QStringLiteral("pbx.dat"), ""}}) << QStringList();
+        QTest::newRow("a file at the bound") << true << Files() << atBound << Kinds() << with(saved, atBound) << QStringList();
+        QTest::newRow("a character device: read as it is") << true << Files() << Files() << Kinds{{QStringLiteral("oto.dat"), QStringLiteral("device")}}
+                                                          << with(saved, {{QStringLiteral("oto.dat"), ""}}) << QStringList();
+        QTest::newRow("one byte beyond the bound: the others apply")
+            << true << Files() << beyond << Kinds() << with(saved, pbx5) << QStringList{QStringLiteral("user.dat: it is larger than 1048576 bytes")};
+        QTest::newRow("a folder, a pipe, a link to nothing: the others apply")
+            << true << Files() << pbx5
+            << Kinds{{QStringLiteral("server.dat"), QStringLiteral("folder")}, {QStringLiteral("prport.dat"), QStringLiteral("fifo")},
+                     {QStringLiteral("user.dat"), QStringLiteral("dangling")}}
+            << with(saved, pbx5)
+            << QStringList{QStringLiteral("server.dat: it is neither a regular file nor a character device"),
+                           QStringLiteral("prport.dat: it is neither a regular file nor a character device"),
+                           QStringLiteral("user.dat: it is a link to nothing")};
+        QTest::newRow("a file that cannot be read, even by root") << true << Files() << pbx5 << Kinds{{QStringLiteral("pass.dat"), QStringLiteral("unreadable")}}
+                                                                  << with(saved, pbx5) << QStringList{QStringLiteral("pass.dat: it cannot be read")};
+        QTest::newRow("a first start with a file beyond the bound")
+            << false << Files() << beyond << Kinds() << with(empty, pbx5) << QStringList{QStringLiteral("user.dat: it is larger than 1048576 bytes")};
+        QTest::newRow("other names are no settings") << true << Files() << Files{{QStringLiteral("README"), "notes"}, {QStringLiteral("pbx.dat.bak"), "9"}}
+                                                     << Kinds() << saved << QStringList();
+        QTest::newRow("no managed folder") << true << Files() << Files() << Kinds() << saved << QStringList();
+    }
+    void managedFilesReplaceTheUsersAtEveryStart()
+    {
+        QFETCH(bool, hadBin);
+        QFETCH(Files, defaults);
+        QFETCH(Files, managed);
+        QFETCH(Kinds, odd);
+        QFETCH(Files, expected);
+        QFETCH(QStringList, reported);
+        Sandbox box;
+        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+            writeFile(box.defaults() + QStringLiteral("/bin/") + it.key(), it.value());
+        if (hadBin) {
+            const Files saved{{QStringLiteral("pbx.dat"), "3"},      {QStringLiteral("server.dat"), "10.0.0.1"},
+                              {QStringLiteral("prport.dat"), "3128"}, {QStringLiteral("user.dat"), "ali"},
+                              {QStringLiteral("pass.dat"), "sealed"}, {QStringLiteral("oto.dat"), "0"},
+                              {QStringLiteral("kurumsal.dat"), ""}};
+            for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+                writeFile(box.bin() + QLatin1Char('/') + it.key(), it.value(), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        // As an administrator leaves them: readable by all.
+        for (auto it = managed.cbegin(); it != managed.cend(); ++it)
+            writeFile(box.managed() + QLatin1Char('/') + it.key(), it.value(),
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        for (auto it = odd.cbegin(); it != odd.cend(); ++it) {
+            const QString file = box.managed() + QLatin1Char('/') + it.key();
+            QDir().mkpath(box.managed());
+            if (it.value() == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(file));
+            else if (it.value() == QLatin1String("fifo"))
+                QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+            else if (it.value() == QLatin1String("dangling"))
+                QVERIFY(QFile::link(box.path(QStringLiteral("nowhere")), file));
+            else if (it.value() == QLatin1String("unreadable"))
+                QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), file));
+            else if (it.value() == QLatin1String("device"))
+                QVERIFY(QFile::link(QStringLiteral("/dev/null"), file));
+        }
+
+        const ProgramResult r = box.start();
+        QCOMPARE(r.code, 0);
+        QByteArray said;
+        for (const QString &line : reported)
+            said += "telvorix-musteri-paneli: " + box.managed().toUtf8() + '/' + line.section(QStringLiteral(": "), 0, 0).toUtf8()
+                    + " is not applied: " + line.section(QStringLiteral(": "), 1).toUtf8() + '\n';
+        QCOMPARE(r.err, said);
+        QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=unset\n");
+        // Nothing left beside the seven files, each the user's alone, whatever the managed file's mode.
+        QCOMPARE(entries(box.bin()), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QString file = box.bin() + QLatin1Char('/') + it.key();
+            QVERIFY2(readFile(file) == it.value(), qPrintable(it.key()));
+            QCOMPARE(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+        }
+    }
+
+    // A managed pass.dat in plain text, readable by one group (root:<group>, mode 0640): a user of
+    // that group gets it; any other user is told so and gets the other managed files all the same.
+    void aManagedPasswordReadableByAGroup_data()
+    {
+        QTest::addColumn<bool>("member");
+        QTest::newRow("a member of the group") << true;
+        QTest::newRow("not a member") << false;
+    }
+    void aManagedPasswordReadableByAGroup()
+    {
+        QFETCH(bool, member);
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("starting the launcher as another user needs root and setpriv");
+        const uid_t user = 65534;
+        const gid_t group = 4242;
+        Sandbox box;
+        box.setUserId(-1);
+        for (const QString &folder : {box.path(QString()), box.path(QStringLiteral("launcher"))})
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                      | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(box.path(QStringLiteral("launcher/telvorix_musteri_paneli")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QDir().mkpath(box.home()));
+        QCOMPARE(::chown(QFile::encodeName(box.home()).constData(), user, user), 0);
+        writeFile(box.managed() + QStringLiteral("/pbx.dat"), "5", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QString pass = box.managed() + QStringLiteral("/pass.dat");
+        writeFile(pass, "gizli parola", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(::chown(QFile::encodeName(pass).constData(), 0, group), 0);
+
+        const QStringList as{QStringLiteral("--reuid=%1").arg(user), QStringLiteral("--regid=%1").arg(user),
+                             member ? QStringLiteral("--groups=%1").arg(group) : QStringLiteral("--clear-groups")};
+        const ProgramResult r = runProgram(QStringLiteral("setpriv"), as + QStringList{box.launcher()}, box.env(), {}, 20000);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=unset\n");
+        QCOMPARE(r.err, member ? QByteArray() : "telvorix-musteri-paneli: " + pass.toUtf8() + " is not applied: this user may not read it\n");
+        QCOMPARE(readFile(box.bin() + QStringLiteral("/pbx.dat")), QByteArray("5"));
+        QCOMPARE(readFile(box.bin() + QStringLiteral("/pass.dat")), member ? QByteArray("gizli parola") : QByteArray());
+        QCOMPARE(QFileInfo(box.bin() + QStringLiteral("/pass.dat")).ownerId(), user);
+    }
+
+    // Without a graphical session neither the launcher nor the client gets as far as Qt's platform
+    // plugin (whose abort would follow): both say so in Turkish and English and end with 1. A platform
+    // that needs no display, asked for by name, is left to Qt.
+    void saysWhenThereIsNoGraphicalSession_data()
+    {
+        QTest::addColumn<bool>("launcher"); // or the client itself
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("refused");
+        for (const bool launcher : {true, false}) {
+            const char *who = launcher ? "launcher" : "client";
+            QTest::addRow("%s, nothing set", who) << launcher << QString() << true;
+            QTest::addRow("%s, xcb asked for", who) << launcher << QStringLiteral("xcb") << true;
+            QTest::addRow("%s, wayland asked for", who) << launcher << QStringLiteral("wayland") << true;
+        }
+        QTest::newRow("launcher, offscreen asked for") << true << QStringLiteral("offscreen") << false;
+    }
+    void saysWhenThereIsNoGraphicalSession()
+    {
+        QFETCH(bool, launcher);
+        QFETCH(QString, platform);
+        QFETCH(bool, refused);
+        Sandbox box;
+        box.env().remove(QStringLiteral("DISPLAY"));
+        box.env().remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (!platform.isEmpty())
+            box.env().insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        const ProgramResult r = launcher ? box.start()
+                                         : runProgram(QStringLiteral(TELVORIX_BUILD_DIR "/telvorix_musteri_paneli"), {}, box.env(), {}, 20000);
+        if (!refused) {
+            QCOMPARE(r.code, 0);
+            QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=" + platform.toUtf8() + "\n");
+            return;
+        }
+        const QByteArray who = launcher ? "telvorix-musteri-paneli: " : "telvorix_musteri_paneli: ";
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, who + "no graphical session was found (neither DISPLAY nor WAYLAND_DISPLAY is set): start Telvorix Müşteri Paneli from a desktop session.\n"
+                        + who + "grafik oturumu bulunamadı (DISPLAY ve WAYLAND_DISPLAY tanımlı değil): Telvorix Müşteri Paneli'ni bir masaüstü oturumundan başlatın.\n");
+        QVERIFY(!QFileInfo::exists(box.bin()));
+    }
+
+    // As root the engine shows pages without its sandbox: said once, and the client starts.
+    void saysOnceWhenStartedAsRoot_data()
+    {
+        QTest::addColumn<int>("uid");
+        QTest::newRow("root") << 0;
+        QTest::newRow("a normal user") << 1000;
+    }
+    void saysOnceWhenStartedAsRoot()
+    {
+        QFETCH(int, uid);
+        Sandbox box;
+        box.setUserId(uid);
+        const ProgramResult r = box.start();
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=unset\n");
+        QCOMPARE(r.err, uid == 0 ? QByteArray("telvorix-musteri-paneli: started as root: the web engine then shows pages without its sandbox; "
+                                              "run the client under a normal user account (kiosks too).\n")
+                                 : QByteArray());
     }
 };
 

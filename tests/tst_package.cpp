@@ -183,7 +183,8 @@ private slots:
     // One program on PATH, the launcher; the executable in a folder of its own.
     void installsTheLauncherAloneOnPath()
     {
-        QStringList expected{QStringLiteral("/usr/bin/telvorix-musteri-paneli"),
+        QStringList expected{QStringLiteral("/etc/telvorix-musteri-paneli/README"),
+                             QStringLiteral("/usr/bin/telvorix-musteri-paneli"),
                              QStringLiteral("/usr/lib/telvorix-musteri-paneli/telvorix_musteri_paneli"),
                              QStringLiteral("/usr/share/applications/telvorix-musteri-paneli.desktop"),
                              QStringLiteral("/usr/share/doc/telvorix-musteri-paneli/changelog.gz"),
@@ -202,6 +203,22 @@ private slots:
             const int size = file.section(QLatin1Char('/'), 5, 5).section(QLatin1Char('x'), 0, 0).toInt();
             QCOMPARE(QImage(extracted(file)).size(), QSize(size, size));
         }
+    }
+
+    // The administrator's folder: its README kept by dpkg as a conffile, and the two folders it
+    // explains, the first-start defaults and the enforced settings, present and empty.
+    void shipsTheAdministratorsFolder()
+    {
+        const ProgramResult conffiles = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), m_deb, QStringLiteral("conffiles")});
+        QCOMPARE(conffiles.out, QByteArray("/etc/telvorix-musteri-paneli/README\n"));
+        for (const char *folder : {"bin", "managed"}) {
+            const QString path = extracted(QStringLiteral("/etc/telvorix-musteri-paneli/") + QLatin1String(folder));
+            QVERIFY2(QFileInfo(path).isDir(), qPrintable(path));
+            QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        }
+        const QByteArray readme = readFile(extracted(QStringLiteral("/etc/telvorix-musteri-paneli/README")));
+        for (const char *named : {"pbx.dat", "server.dat", "prport.dat", "user.dat", "pass.dat", "oto.dat", "kurumsal.dat", "managed/", "0640"})
+            QVERIFY2(readme.contains(named), named);
     }
 
     // Depends names the libraries (read off the binaries) and what the client loads without

@@ -83,6 +83,8 @@ private:
     }
 
 private slots:
+    void init() { clearRequests(); }
+
     void firstCommandMeetsTheSettingsAndTheProxyOfTheStart()
     {
         TempWorkingDir dir;

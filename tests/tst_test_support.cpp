@@ -46,6 +46,14 @@ private slots:
         QCOMPARE(proxy.requestLines(), QList<QByteArray>{"GET http://www.telvorix.test/x HTTP/1.1"});
         QVERIFY(upstream.waitForRequests(1, 5000));
         QCOMPARE(upstream.requests().front().host, QByteArray("www.telvorix.test"));
+
+        // A new record holds only what came after it.
+        proxy.clearRequests();
+        QCOMPARE(proxy.requestLines(), QList<QByteArray>());
+        QCOMPARE(proxy.log(), QByteArray());
+        curl({QStringLiteral("-x"), QStringLiteral("127.0.0.1:%1").arg(proxy.port()), QStringLiteral("http://www.telvorix.test/y")});
+        QVERIFY(proxy.waitForRequests(1, 5000));
+        QCOMPARE(proxy.requestLines(), QList<QByteArray>{"GET http://www.telvorix.test/y HTTP/1.1"});
     }
 };
 

@@ -20,8 +20,11 @@ struct ProxiedPeers {
 
     LoopbackServer &www() const { return mappedHosts["www.telvorix.test"]; }
     LoopbackServer &intranet() const { return mappedHosts["intranet"]; }
+    // A new record of every peer, the proxy's included. Each test class calls it in its init(), so
+    // that every test function starts from nothing seen.
     void clearRequests()
     {
+        proxy.clearRequests();
         upstream.clearRequests();
         www().clearRequests();
         intranet().clearRequests();

@@ -80,7 +80,16 @@ Tinyproxy::~Tinyproxy()
 QByteArray Tinyproxy::log() const
 {
     QFile file(m_dir.filePath(QStringLiteral("tinyproxy.log")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(m_logStart))
+        return QByteArray();
+    return file.readAll();
+}
+
+void Tinyproxy::clearRequests()
+{
+    // A line still being written belongs to the new record.
+    const QByteArray all = log();
+    m_logStart += all.lastIndexOf('\n') + 1;
 }
 
 QList<QByteArray> Tinyproxy::requestLines() const
