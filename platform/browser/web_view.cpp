@@ -1,12 +1,13 @@
 #include "platform/browser/web_view.h"
 
 #include "platform/browser/browser_keys.h"
+#include "platform/browser/context_menu.h"
 #include "platform/browser/web_page.h"
 #include "platform/browser/zoom.h"
 #include "platform/freed_memory.h"
 
 #include <QChildEvent>
-
+#include <QContextMenuEvent>
 
 namespace platform::browser {
 
@@ -32,6 +33,11 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     if (answerBrowserInput(*this, event))
         return true;
     return QWebEngineView::eventFilter(watched, event);
+}
+
+void WebView::contextMenuEvent(QContextMenuEvent *event)
+{
+    showContextMenu(*this, event->globalPos());
 }
 
 } // namespace platform::browser
