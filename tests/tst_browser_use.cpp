@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -83,6 +84,12 @@ struct BrowserWindow {
         }
         evaluate(view->page(), QStringLiteral("keys = []"));
         return true;
+    }
+    // The page is drawn at `factor`: its width in CSS pixels is the view's divided by it.
+    bool drawnAt(double factor) const
+    {
+        const int css = evaluate(view->page(), QStringLiteral("window.innerWidth")).toInt();
+        return std::abs(css - view->width() / factor) <= 1;
     }
     bool pointAtPage()
     {
@@ -331,6 +338,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(w.view->zoomFactor(), factors[i], 5000);
         }
         const double factor = factors.constLast();
+        // The page is drawn at that level: its width in CSS pixels is the view's divided by it.
+        QTRY_VERIFY_WITH_TIMEOUT(w.drawnAt(factor), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(w.view->zoomFactor(), factor, 5000);
         auto *indicator = w.view->findChild<QFrame *>(QStringLiteral("zoomIndicator"));
         QVERIFY(indicator && indicator->isVisible());
@@ -358,10 +367,13 @@ private slots:
         QVERIFY(type(QStringLiteral("ctrl+plus")));
         QVERIFY(type(QStringLiteral("ctrl+plus")));
         QTRY_COMPARE_WITH_TIMEOUT(w.view->zoomFactor(), 1.5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.drawnAt(1.5), 5000);
         QVERIFY(w.open(QStringLiteral("http://ip.telvorix.test/")));
         QTRY_COMPARE_WITH_TIMEOUT(w.view->zoomFactor(), 1.0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.drawnAt(1.0), 5000);
         QVERIFY(w.open(QStringLiteral("http://www.telvorix.test/b")));
         QTRY_COMPARE_WITH_TIMEOUT(w.view->zoomFactor(), 1.5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.drawnAt(1.5), 5000);
 
         const auto next = [](const QString &url) {
             QProcess run;
