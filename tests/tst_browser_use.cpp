@@ -41,26 +41,27 @@ QByteArray page(const QByteArray &body)
            + body + "</body></html>";
 }
 
-// A window with a line edit above one browser of the client's kind, shown and active.
+// A window with a line edit above one browser of the client's kind, shown and active: the main
+// browser's and the About dialog's right view's kind, or the plain one of its left view.
 struct BrowserWindow {
-    QWidget window;
-    QLineEdit *box = new QLineEdit(&window);
-    platform::browser::EmbeddedBrowser *wb = new platform::browser::EmbeddedBrowser({}, &window);
-    QWebEngineView *view = wb->view();
-    QSignalSpy finished{view, &QWebEngineView::loadFinished};
-
-    BrowserWindow()
+    explicit BrowserWindow(bool plain = false)
+        : wb(plain ? new platform::browser::PlainBrowser(&window) : new platform::browser::EmbeddedBrowser({}, &window))
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(box);
         layout->addWidget(wb, 1);
         window.resize(640, 480);
-        wb->applyNoProxy();
+        platform::browser::EmbeddedBrowser().applyNoProxy();
         window.show();
         ready = QTest::qWaitForWindowExposed(&window);
         window.activateWindow();
         ready = ready && QTest::qWaitForWindowActive(&window);
     }
+    QWidget window;
+    QLineEdit *box = new QLineEdit(&window);
+    platform::browser::PlainBrowser *wb;
+    QWebEngineView *view = wb->view();
+    QSignalSpy finished{view, &QWebEngineView::loadFinished};
     bool ready = false; // shown and active
     bool open(const QString &url)
     {
@@ -152,23 +153,29 @@ private slots:
         QTest::addColumn<QString>("input"); // xdotool key, or "click N" for a mouse button
         QTest::addColumn<bool>("inBox");
         QTest::addColumn<QString>("expected"); // reload, bypass, back, forward, none
-        QTest::newRow("F5") << "F5" << false << "reload";
-        QTest::newRow("Ctrl+R") << "ctrl+r" << false << "reload";
-        QTest::newRow("Shift+F5") << "shift+F5" << false << "bypass";
-        QTest::newRow("Ctrl+Shift+R") << "ctrl+shift+r" << false << "bypass";
-        QTest::newRow("Alt+Left") << "alt+Left" << false << "back";
-        QTest::newRow("mouse back button") << "click 8" << false << "back";
-        QTest::newRow("Alt+Right") << "alt+Right" << false << "forward";
-        QTest::newRow("mouse forward button") << "click 9" << false << "forward";
-        QTest::newRow("F5 in the box") << "F5" << true << "none";
-        QTest::newRow("Alt+Left in the box") << "alt+Left" << true << "none";
+        QTest::addColumn<bool>("plain"); // in a browser of the About dialog's left view's kind
+        QTest::newRow("F5") << "F5" << false << "reload" << false;
+        QTest::newRow("Ctrl+R") << "ctrl+r" << false << "reload" << false;
+        QTest::newRow("Shift+F5") << "shift+F5" << false << "bypass" << false;
+        QTest::newRow("Ctrl+Shift+R") << "ctrl+shift+r" << false << "bypass" << false;
+        QTest::newRow("Alt+Left") << "alt+Left" << false << "back" << false;
+        QTest::newRow("mouse back button") << "click 8" << false << "back" << false;
+        QTest::newRow("Alt+Right") << "alt+Right" << false << "forward" << false;
+        QTest::newRow("mouse forward button") << "click 9" << false << "forward" << false;
+        QTest::newRow("F5 in the box") << "F5" << true << "none" << false;
+        QTest::newRow("Alt+Left in the box") << "alt+Left" << true << "none" << false;
+        QTest::newRow("Ctrl+N") << "ctrl+n" << false << "none" << false;
+        QTest::newRow("F5 in a plain browser") << "F5" << false << "reload" << true;
+        QTest::newRow("Alt+Left in a plain browser") << "alt+Left" << false << "back" << true;
+        QTest::newRow("Ctrl+N in a plain browser") << "ctrl+n" << false << "none" << true;
     }
     void keysAndButtonsOfTheBrowser()
     {
         QFETCH(QString, input);
         QFETCH(bool, inBox);
         QFETCH(QString, expected);
-        BrowserWindow w;
+        QFETCH(bool, plain);
+        BrowserWindow w(plain);
         QVERIFY(w.ready);
         QVERIFY(w.open(QStringLiteral("http://www.telvorix.test/a")));
         QVERIFY(w.open(QStringLiteral("http://www.telvorix.test/b")));
@@ -188,9 +195,11 @@ private slots:
         QVERIFY(input.startsWith(QLatin1String("click ")) ? xdotool(input.split(u' ')) : type(input));
 
         if (expected == QLatin1String("none")) {
-            // The box took the key; a letter typed after it arrives after it.
+            // A letter typed after the key arrives after it: in the box, or as the page's only key.
             QVERIFY(type(QStringLiteral("y")));
-            QVERIFY(waitUntil([&] { return w.box->text() == QLatin1String("y"); }, 5000));
+            QVERIFY(waitUntil([&] { return inBox ? w.box->text() == QLatin1String("y") : !w.keys().isEmpty(); }, 5000));
+            if (!inBox)
+                QCOMPARE(w.keys(), QStringLiteral("89"));
             QCoreApplication::processEvents();
             QCOMPARE(w.view->url().path(), before);
             QCOMPARE(requestsFor(before.toLatin1()), requested);
