@@ -1,6 +1,7 @@
 #include "about/hakkinda_ekrani.h"
 
 #include "panel/connection_proxy.h"
+#include "platform/application.h"
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
 #include "platform/pictures.h"
@@ -57,6 +58,7 @@ Thakk::Thakk(const shared::ClientState &state, const Tayar &ayar, QWidget *paren
     cxImage1->setAttribute(Qt::WA_TranslucentBackground);
     cxImage1->setCursor(Qt::PointingHandCursor);
     cxImage1->setFocusPolicy(Qt::StrongFocus);
+    cxImage1->setAccessibleName(platform::applicationTitle());
 
     Label1 = caption(QStringLiteral("TELVORIX MÜŞTERİ PANELİ"), {244, 8}, 16, navy, this);
     Label2 = caption(QStringLiteral("VERSİYON"), {245, 30}, 16, navy, this);

@@ -4,6 +4,7 @@
 #include "app/top_panel.h"
 #include "panel/connection_proxy.h"
 #include "panel/panel_commands.h"
+#include "platform/application.h"
 #include "platform/browser/browser.h"
 #include "platform/failure.h"
 #include "platform/pictures.h"
@@ -79,6 +80,15 @@ Tana::Tana(shared::ClientState &state, Tayar &ayar, Thakk &hakk, QWidget *parent
     Timer2->start();
 
     platform::connectGuarded(m_state.wb, &platform::browser::EmbeddedBrowser::navigateError, this, &Tana::wbNavigateError);
+
+    // What a screen reader says: the corporate box by its caption, the logo by the product's name,
+    // and the status line by what it shows.
+    m_state.kurumsalbox->setAccessibleName(cxLabel1->text());
+    cxLabel1->setBuddy(m_state.kurumsalbox);
+    cxImage1->setAccessibleName(platform::applicationTitle());
+    StatusBar1->setAccessibleName(StatusBar1->currentMessage());
+    platform::connectGuarded(StatusBar1, &QStatusBar::messageChanged, StatusBar1,
+                             [this] { StatusBar1->setAccessibleName(StatusBar1->currentMessage()); });
 
     platform::nameAsDesigned({{S, "S"}, {gorus, "gorus"}, {cxButton1, "cxButton1"}, {cxButton2, "cxButton2"},
                               {cxButton3, "cxButton3"}, {cxButton5, "cxButton5"}, {cxLabel1, "cxLabel1"},

@@ -1,5 +1,6 @@
 #include "platform/browser/web_profile.h"
 
+#include "platform/browser/accessibility.h"
 #include "platform/browser/downloads.h"
 #include "platform/browser/proxy_take_up.h"
 
@@ -37,6 +38,7 @@ void releaseProfile()
 QWebEngineProfile *webProfile()
 {
     if (!instance()) {
+        exposePagesWhenAccessibilityIsOn();
         auto *profile = new QWebEngineProfile(QStringLiteral("telvorix"));
         profile->setPersistentStoragePath(folder(QStandardPaths::GenericDataLocation));
         profile->setCachePath(folder(QStandardPaths::GenericCacheLocation));

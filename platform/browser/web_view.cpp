@@ -1,29 +1,21 @@
 #include "platform/browser/web_view.h"
 
+#include "platform/browser/browser_keys.h"
+#include "platform/browser/context_menu.h"
 #include "platform/browser/web_page.h"
+#include "platform/browser/zoom.h"
 #include "platform/freed_memory.h"
 
 #include <QChildEvent>
-#include <QKeyEvent>
+#include <QContextMenuEvent>
 
 namespace platform::browser {
-namespace {
-
-bool isCtrlN(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease
-        && event->type() != QEvent::ShortcutOverride)
-        return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    return key->key() == Qt::Key_N && (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
-}
-
-} // namespace
 
 WebView::WebView(QWidget *parent) : QWebEngineView(parent), m_page(new WebPage(this))
 {
     setPage(m_page);
     connect(this, &QWebEngineView::loadFinished, this, [] { platform::releaseFreedMemorySoon(); });
+    followZoomPerHost(*this);
 }
 
 bool WebView::event(QEvent *event)
@@ -38,12 +30,14 @@ bool WebView::event(QEvent *event)
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isCtrlN(event)) {
-        // Claiming the shortcut override keeps window shortcuts from firing; the key is then eaten.
-        event->accept();
+    if (answerBrowserInput(*this, event))
         return true;
-    }
     return QWebEngineView::eventFilter(watched, event);
+}
+
+void WebView::contextMenuEvent(QContextMenuEvent *event)
+{
+    showContextMenu(*this, event->globalPos());
 }
 
 } // namespace platform::browser

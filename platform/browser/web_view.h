@@ -1,6 +1,8 @@
 #pragma once
-// A view of a WebPage. Ctrl+N (Alt not held) is swallowed while the view has the focus, as the
-// embedded control swallowed it, so neither the page nor a shortcut of the window sees it.
+// A view of a WebPage. While it has the focus it answers a browser's keys (browser_keys.h); Ctrl+N
+// (Alt not held) is swallowed, as the embedded control swallowed it, so neither the page nor a
+// shortcut of the window sees it. Its context menu is the Turkish one of context_menu.h, and each
+// page takes its host's remembered zoom (zoom.h).
 #include <QWebEngineView>
 
 namespace platform::browser {
@@ -16,6 +18,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     WebPage *m_page;
