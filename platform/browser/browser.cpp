@@ -2,6 +2,7 @@
 
 #include "platform/drawing.h"
 #include "platform/failure.h"
+#include "platform/browser/download_rules.h"
 #include "platform/browser/proxy_take_up.h"
 #include "platform/browser/proxy_text.h"
 #include "platform/browser/web_address.h"
@@ -57,6 +58,8 @@ PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent)
 
 void PlainBrowser::navigate(const QString &address)
 {
+    // The client's own navigation is the user's command: a download it leads to goes to the save dialog.
+    webView().webPage()->downloads().userInput();
     ProxyTakeUp::instance().navigate(webView().webPage(), navigationUrl(address));
 }
 

@@ -1,0 +1,409 @@
+// What a page asks for gets an answer: permissions (a question in the page's window, remembered
+// per site when the user asks for it), notifications through a real notification daemon on a
+// session bus of the test's own or in the client's own small window, links to other programs
+// (asked, only after a click), downloads (a safe name in the user's download folder; the ones a
+// page starts by itself asked once), the upload chooser's folder, printing and the page's own full
+// screen.
+#include "platform/browser/browser.h"
+#include "platform/browser/download_rules.h"
+#include "platform/browser/full_screen_view.h"
+#include "platform/browser/permissions.h"
+#include "platform/browser/printing.h"
+#include "platform/browser/site_answers.h"
+#include "platform/browser/site_question.h"
+#include "platform/browser/web_profile.h"
+#include "support/mapped_hosts.h"
+#include "support/modal_answerer.h"
+#include "support/page_reading.h"
+#include "support/recorded_browser.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+using platform::browser::SiteQuestion;
+
+namespace {
+
+const QByteArray html = "text/html";
+
+template <class Widget>
+QList<Widget *> topLevels(const QString &objectName)
+{
+    QList<Widget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *typed = qobject_cast<Widget *>(w); typed && w->objectName() == objectName && w->isVisible())
+            found << typed;
+    return found;
+}
+
+QList<SiteQuestion *> questions()
+{
+    return topLevels<SiteQuestion>(QStringLiteral("siteQuestion"));
+}
+
+QString questionText(SiteQuestion *question)
+{
+    return question->findChild<QLabel *>(QStringLiteral("question"))->text();
+}
+
+void answer(SiteQuestion *question, bool allow, bool remember = false)
+{
+    if (remember)
+        question->findChild<QCheckBox *>()->setChecked(true);
+    question->findChild<QPushButton *>(allow ? QStringLiteral("allow") : QStringLiteral("refuse"))->click();
+}
+
+// A real click on the X display at the middle of the page's element `id`.
+bool clickElement(QWebEngineView *view, const QString &id)
+{
+    const QVariantList box = evaluate(view->page(), QStringLiteral("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                                                                   "(document.getElementById('%1').getBoundingClientRect())")
+                                                        .arg(id))
+                                 .toList();
+    if (box.size() != 2)
+        return false;
+    const QPoint at = view->mapToGlobal(QPoint(box[0].toInt(), box[1].toInt()));
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                          QString::number(at.y()), QStringLiteral("click"),
+                                                          QStringLiteral("1")})
+           == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A browser of the client's kind in a window of its own on the screen, with the page at `path`
+// of the loopback server loaded. The page's address is 127.0.0.1, a secure context, as the
+// panel's https address is.
+struct ShownPage {
+    RecordedBrowser b;
+    explicit ShownPage(const LoopbackServer &server, const QByteArray &path)
+    {
+        b.wb.resize(500, 400);
+        b.wb.show();
+        const bool exposed = QTest::qWaitForWindowExposed(&b.wb);
+        b.direct();
+        b.wb.navigate(QStringLiteral("http://%1%2").arg(QString::fromLatin1(server.hostPort()), QString::fromLatin1(path)));
+        loaded = exposed && b.waitForLoads(1) && b.lastLoadOk();
+    }
+    QWebEngineView *view() { return b.wb.view(); }
+    QWebEnginePage *page() { return b.wb.view()->page(); }
+    QString result() { return evaluate(page(), QStringLiteral("window.result === undefined ? '' : String(window.result)")).toString(); }
+    bool loaded = false;
+};
+
+// The page of the child run that checks answers outlive the client: it asks once more and ends.
+int askAgain(int argc, char **argv)
+{
+    platform::prepareProcess();
+    QApplication app(argc, argv);
+    int result = 3;
+    {
+        platform::browser::EmbeddedBrowser wb;
+        wb.resize(300, 200);
+        wb.show();
+        QObject::connect(wb.view(), &QWebEngineView::loadFinished, &app, [&] {
+            wb.view()->page()->runJavaScript(QStringLiteral("Notification.requestPermission()"));
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+            if (!questions().isEmpty()) {
+                result = 2;
+                app.quit();
+            }
+            wb.view()->page()->runJavaScript(QStringLiteral("Notification.permission"), [&](const QVariant &v) {
+                if (v.toString() == QLatin1String("granted")) {
+                    result = 0;
+                    app.quit();
+                }
+            });
+        });
+        poll.start(50);
+        QTimer::singleShot(20000, &app, &QCoreApplication::quit);
+        wb.navigate(QString::fromLocal8Bit(argv[2]));
+        app.exec();
+    }
+    return result;
+}
+
+// A session bus of the run's own, so notifications reach only the daemon the test starts.
+struct SessionBus {
+    SessionBus()
+    {
+        FILE *started = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+        char line[512] = {};
+        if (started && std::fgets(line, sizeof line, started))
+            address = QByteArray(line).trimmed();
+        if (started && std::fgets(line, sizeof line, started))
+            pid = QByteArray(line).trimmed().toInt();
+        if (started)
+            ::pclose(started);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    }
+    ~SessionBus()
+    {
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
+    }
+    QByteArray address;
+    int pid = 0;
+};
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class TestPageRequests : public QObject {
+    Q_OBJECT
+public:
+    explicit TestPageRequests(const MappedHosts &) {}
+
+private:
+    LoopbackServer server;
+    QTemporaryDir folders;
+    QString downloads() const { return folders.filePath(QStringLiteral("İndirilenler")); }
+    QString documents() const { return folders.filePath(QStringLiteral("Belgeler")); }
+
+    void serve(const QByteArray &path, const QByteArray &body)
+    {
+        server.setReply(path, LoopbackServer::Reply::ok("<html><head><meta charset='utf-8'></head><body style='margin:0'>" + body
+                                                            + "</body></html>",
+                                                        html));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The user's folders, as the desktop names them.
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).mkpath(QStringLiteral("."));
+        QFile dirs(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"" + downloads().toUtf8() + "\"\nXDG_DOCUMENTS_DIR=\"" + documents().toUtf8() + "\"\n");
+        dirs.close();
+        QVERIFY(QDir().mkpath(documents()));
+    }
+
+    void cleanup()
+    {
+        qDeleteAll(questions());
+    }
+
+    // Each kind of request gets the question, naming the site and what it asks; the page hears
+    // the answer. The client goes on meanwhile: no window is modal.
+    void permissionsAreAsked_data()
+    {
+        QTest::addColumn<QString>("script"); // sets window.result when the page has its answer
+        QTest::addColumn<QString>("asks");   // in the question
+        QTest::addColumn<bool>("allow");
+        QTest::addColumn<QString>("result");
+        const QString notify = QStringLiteral("Notification.requestPermission().then(r => window.result = r)");
+        const QString microphone = QStringLiteral("navigator.mediaDevices.getUserMedia({audio: true})"
+                                                  ".then(() => window.result = 'ok', e => window.result = e.name)");
+        const QString camera = QStringLiteral("navigator.mediaDevices.getUserMedia({video: true})"
+                                              ".then(() => window.result = 'ok', e => window.result = e.name)");
+        const QString both = QStringLiteral("navigator.mediaDevices.getUserMedia({audio: true, video: true})"
+                                            ".then(() => window.result = 'ok', e => window.result = e.name)");
+        const QString location = QStringLiteral("navigator.geolocation.getCurrentPosition(() => window.result = 'ok',"
+                                                " e => window.result = 'error ' + e.code)");
+        QTest::newRow("notifications allowed") << notify << "size bildirim göstermek" << true << "granted";
+        QTest::newRow("notifications refused") << notify << "size bildirim göstermek" << false << "denied";
+        QTest::newRow("microphone allowed") << microphone << "mikrofonunuzu kullanmak" << true << "ok";
+        QTest::newRow("microphone refused") << microphone << "mikrofonunuzu kullanmak" << false << "NotAllowedError";
+        QTest::newRow("camera allowed") << camera << "kameranızı kullanmak" << true << "ok";
+        QTest::newRow("both refused") << both << "mikrofonunuzu ve kameranızı kullanmak" << false << "NotAllowedError";
+        QTest::newRow("location refused") << location << "konumunuzu öğrenmek" << false << "error 1";
+    }
+    void permissionsAreAsked()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, asks);
+        QFETCH(bool, allow);
+        QFETCH(QString, result);
+        // A new port each row: a site of its own, with no answer from an earlier row.
+        LoopbackServer site;
+        site.setReply("/izin", LoopbackServer::Reply::ok("<html><body>izin</body></html>", html));
+        ShownPage shown(site, "/izin");
+        QVERIFY(shown.loaded);
+        shown.page()->runJavaScript(script);
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
+        SiteQuestion *question = questions().constFirst();
+        QCOMPARE(questionText(question),
+                 QStringLiteral("http://%1 sitesi %2 istiyor.").arg(QString::fromLatin1(site.hostPort()), asks));
+        QCOMPARE(question->findChild<QPushButton *>(QStringLiteral("allow"))->text(), QStringLiteral("İzin ver"));
+        QCOMPARE(question->findChild<QPushButton *>(QStringLiteral("refuse"))->text(), QStringLiteral("Engelle"));
+        QVERIFY(!question->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(shown.result(), QString()); // the page waits for the answer
+        answer(question, allow);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.result(), result, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(questions().isEmpty(), 5000);
+
+        // Until the client ends, the site is not asked again.
+        shown.page()->runJavaScript(QStringLiteral("window.result = undefined; ") + script);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.result(), result, 10000);
+        QVERIFY(questions().isEmpty());
+    }
+
+    // A question left open is answered "Engelle" when its page goes to another document or its
+    // window closes; the site is asked again later.
+    void anOpenQuestionEndsRefused_data()
+    {
+        QTest::addColumn<bool>("windowCloses");
+        QTest::newRow("page navigates away") << false;
+        QTest::newRow("window closes") << true;
+    }
+    void anOpenQuestionEndsRefused()
+    {
+        QFETCH(bool, windowCloses);
+        LoopbackServer site;
+        site.setReply("/izin", LoopbackServer::Reply::ok("<html><body>izin</body></html>", html));
+        site.setReply("/sonra", LoopbackServer::Reply::ok("<html><body>sonra</body></html>", html));
+        auto shown = std::make_unique<ShownPage>(site, "/izin");
+        QVERIFY(shown->loaded);
+        shown->page()->runJavaScript(QStringLiteral("Notification.requestPermission()"));
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
+        QPointer<SiteQuestion> question = questions().constFirst();
+        if (windowCloses) {
+            shown->b.wb.close();
+            shown.reset();
+        } else {
+            shown->b.wb.navigate(QStringLiteral("http://%1/sonra").arg(QString::fromLatin1(site.hostPort())));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(question.isNull(), 10000);
+        const QString siteName = QStringLiteral("http://") + QString::fromLatin1(site.hostPort());
+        QVERIFY(!platform::browser::SiteAnswers::instance().answer(siteName, QStringLiteral("notifications")));
+        if (shown) {
+            QVERIFY(shown->b.waitForLoads(2));
+            shown->page()->runJavaScript(QStringLiteral("Notification.requestPermission()"));
+            QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
+        }
+    }
+
+    // "Bu site için yanıtımı hatırla": the answer is kept in the web profile's folder and holds in
+    // the next run of the client, which asks nothing.
+    // A granted notification: without a notification service on the session bus, the client's own
+    // small window at the corner; with Debian's dunst, a desktop notification. A click on either
+    // reaches the page.
+    void notificationsAreShown()
+    {
+        serve("/bildirim", "<p>bildirim</p><script>function notify() { window.n = new Notification('Gelen arama', "
+                           "{body: '0212 555 11 22'}); n.onclick = () => window.result = 'clicked'; "
+                           "n.onshow = () => window.shown = (window.shown || 0) + 1; }</script>");
+        ShownPage shown(server, "/bildirim");
+        QVERIFY(shown.loaded);
+        shown.page()->runJavaScript(QStringLiteral("Notification.requestPermission()"));
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
+        answer(questions().constFirst(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(shown.page(), QStringLiteral("Notification.permission")).toString(),
+                                  QStringLiteral("granted"), 10000);
+
+        // No service yet: the client's own window, at the bottom right corner of the client's window
+        // (the main window, here the active one).
+        shown.b.wb.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(shown.b.wb.isActiveWindow(), 5000);
+        shown.page()->runJavaScript(QStringLiteral("notify()"));
+        const auto popups = [] { return topLevels<QWidget>(QStringLiteral("notificationPopup")); };
+        QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, 10000);
+        QPointer<QWidget> popup = popups().constFirst();
+        QCOMPARE(popup->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("Gelen arama"));
+        QCOMPARE(popup->findChild<QLabel *>(QStringLiteral("body"))->text(), QStringLiteral("0212 555 11 22"));
+        QCOMPARE(popup->findChild<QLabel *>(QStringLiteral("site"))->text(), QStringLiteral("127.0.0.1"));
+        QVERIFY(shown.b.wb.frameGeometry().contains(popup->geometry()));
+        QVERIFY(popup->geometry().right() > shown.b.wb.geometry().center().x());
+        QVERIFY(popup->geometry().bottom() > shown.b.wb.geometry().center().y());
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(shown.page(), QStringLiteral("window.shown")).toInt(), 1, 5000);
+        QTest::mouseClick(popup, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.result(), QStringLiteral("clicked"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), 5000);
+        // Left alone, it closes by itself.
+        shown.page()->runJavaScript(QStringLiteral("notify()"));
+        QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, 10000);
+        popup = popups().constFirst();
+        QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), 15000);
+
+        // Debian's notification daemon on the session bus.
+        QProcess dunst;
+        dunst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        dunst.start(QStringLiteral("dunst"), {QStringLiteral("-config"), QStringLiteral("/dev/null")});
+        QVERIFY(dunst.waitForStarted());
+        auto stopDunst = qScopeGuard([&] {
+            dunst.terminate();
+            dunst.waitForFinished(5000);
+        });
+        QVERIFY(waitUntil([] { return QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("is-paused")}) == 0; },
+                          10000));
+        shown.page()->runJavaScript(QStringLiteral("window.result = undefined; notify()"));
+        const QStringList count{QStringLiteral("count"), QStringLiteral("displayed")};
+        QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("dunstctl"), count), QStringLiteral("1"), 10000);
+        QVERIFY(popups().isEmpty());
+        QCOMPARE(QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("action"), QStringLiteral("0")}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.result(), QStringLiteral("clicked"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("dunstctl"), count), QStringLiteral("0"), 10000);
+        const QString history = run(QStringLiteral("dunstctl"), {QStringLiteral("history")});
+        QVERIFY2(history.contains(QStringLiteral("Gelen arama")), qPrintable(history));
+        QVERIFY2(history.contains(QStringLiteral("0212 555 11 22")), qPrintable(history));
+        QVERIFY2(history.contains(QStringLiteral("127.0.0.1")), qPrintable(history));
+        QVERIFY(popups().isEmpty());
+    }
+
+    void aRememberedAnswerOutlivesTheClient()
+    {
+        LoopbackServer site;
+        site.setReply("/izin", LoopbackServer::Reply::ok("<html><body>izin</body></html>", html));
+        {
+            ShownPage shown(site, "/izin");
+            QVERIFY(shown.loaded);
+            shown.page()->runJavaScript(QStringLiteral("Notification.requestPermission().then(r => window.result = r)"));
+            QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
+            answer(questions().constFirst(), true, true);
+            QTRY_COMPARE_WITH_TIMEOUT(shown.result(), QStringLiteral("granted"), 10000);
+        }
+        const QString file = platform::browser::SiteAnswers::fileName();
+        QVERIFY(file.startsWith(platform::browser::webProfile()->persistentStoragePath()));
+        QVERIFY(readAll(file).contains(site.hostPort()));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--ask-again"), QStringLiteral("http://%1/izin").arg(QString::fromLatin1(site.hostPort()))});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--ask-again") == 0)
+        return askAgain(argc, argv);
+    // A fake camera and microphone, so a granted capture starts.
+    SessionBus bus;
+    MappedHosts hosts({});
+    hosts.extraFlags = "--use-fake-device-for-media-stream";
+    return runWebTest<TestPageRequests>(argc, argv, hosts);
+}
+
+#include "tst_page_requests.moc"
