@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
@@ -83,6 +84,12 @@ bool clickElement(QWebEngineView *view, const QString &id)
                                                           QString::number(at.y()), QStringLiteral("click"),
                                                           QStringLiteral("1")})
            == 0;
+}
+
+// Where the desktop's stand-in xdg-open, first on PATH, writes what it was given.
+QString openedRecord()
+{
+    return QDir(qEnvironmentVariable("TELVORIX_TEST_DESKTOP")).filePath(QStringLiteral("opened"));
 }
 
 QByteArray readAll(const QString &path)
@@ -371,6 +378,240 @@ private slots:
         QVERIFY(popups().isEmpty());
     }
 
+    // A link to a scheme the engine does not open asks first, naming the site and the address;
+    // "Aç" hands it to the desktop once, "Açma" does nothing. A script alone gets no question and
+    // nothing is opened. The page stays as it was: no error page, no failed navigation.
+    void linksToOtherProgramsAskFirst_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("script"); // run by the page itself instead of a click
+        QTest::addColumn<int>("answer");     // 1 Aç, 0 Açma, -1 no question
+        QTest::addColumn<QString>("opened"); // the program and the address given to it, or none
+        QTest::newRow("tel: clicked, opened") << "tel:+902125551122" << "" << 1 << "xdg-open tel:+902125551122";
+        QTest::newRow("sip: clicked, not opened") << "sip:1001@santral.telvorix.test" << "" << 0 << "";
+        QTest::newRow("mailto: clicked, opened") << "mailto:destek@telvorix.test" << "" << 1
+                                                << "xdg-open mailto:destek@telvorix.test";
+        QTest::newRow("callto: by a script") << "callto:+902125551122"
+                                             << "location.href = document.getElementById('link').href" << -1 << "";
+        QTest::newRow("tel: clicked by a script") << "tel:+902125551122" << "document.getElementById('link').click()"
+                                                  << -1 << "";
+    }
+    void linksToOtherProgramsAskFirst()
+    {
+        QFETCH(QString, href);
+        QFETCH(QString, script);
+        QFETCH(int, answer);
+        QFETCH(QString, opened);
+        QFile::remove(openedRecord());
+        LoopbackServer site;
+        site.setReply("/bag", LoopbackServer::Reply::ok("<html><body style='margin:0'><a id='link' href='" + href.toUtf8()
+                                                            + "' style='display:block;height:80px'>ara</a></body></html>",
+                                                        html));
+        ShownPage shown(site, "/bag");
+        QVERIFY(shown.loaded);
+        const QUrl before = shown.page()->url();
+        if (script.isEmpty())
+            QVERIFY(clickElement(shown.view(), QStringLiteral("link")));
+        else
+            shown.page()->runJavaScript(script);
+        if (answer < 0) {
+            QTest::qWait(1000);
+            QVERIFY(questions().isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
+            SiteQuestion *question = questions().constFirst();
+            QCOMPARE(questionText(question),
+                     QStringLiteral("http://%1 sitesindeki bağlantı: %2\n\n%2 adresi başka bir programla açılsın mı?")
+                         .arg(QString::fromLatin1(site.hostPort()), href));
+            ::answer(question, answer == 1);
+            QTRY_VERIFY_WITH_TIMEOUT(questions().isEmpty(), 5000);
+        }
+        if (opened.isEmpty()) {
+            QTest::qWait(500);
+            QCOMPARE(readAll(openedRecord()), QByteArray());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(readAll(openedRecord()), opened.toUtf8() + '\n', 10000);
+        }
+        QCOMPARE(shown.page()->url(), before);
+        QCOMPARE(shownText(shown.view()), QStringLiteral("ara"));
+        QCOMPARE(shown.b.errors.count(), 0);
+    }
+
+    // Remembered for the site and the scheme: the next click opens at once; another scheme of the
+    // same site is asked.
+    void aLinkAnswerIsRememberedPerSiteAndScheme()
+    {
+        QFile::remove(openedRecord());
+        LoopbackServer site;
+        site.setReply("/bag", LoopbackServer::Reply::ok(
+                                  "<html><body style='margin:0'><a id='tel' href='tel:100' style='display:block;height:60px'>"
+                                  "tel</a><a id='sip' href='sip:100@x' style='display:block;height:60px'>sip</a></body></html>",
+                                  html));
+        ShownPage shown(site, "/bag");
+        QVERIFY(shown.loaded);
+        QVERIFY(clickElement(shown.view(), QStringLiteral("tel")));
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
+        answer(questions().constFirst(), true, true);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(openedRecord()), QByteArray("xdg-open tel:100\n"), 10000);
+        QVERIFY(clickElement(shown.view(), QStringLiteral("tel")));
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(openedRecord()), QByteArray("xdg-open tel:100\nxdg-open tel:100\n"), 10000);
+        QVERIFY(questions().isEmpty());
+        QVERIFY(clickElement(shown.view(), QStringLiteral("sip")));
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
+    }
+
+    // The name a site suggests for a download keeps its base name only.
+    void downloadNamesAreMadeSafe_data()
+    {
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("plain") << "rapor.csv" << "rapor.csv";
+        QTest::newRow("folder parts") << "../.config/autostart/evil.desktop" << "evil.desktop";
+        QTest::newRow("backslashes") << "..\\..\\Windows\\x.exe" << "x.exe";
+        QTest::newRow("leading dots and blanks") << " ..bashrc" << "bashrc";
+        QTest::newRow("control characters") << "fa\x01tu\nra\x7f.pdf" << "fatura.pdf";
+        QTest::newRow("direction override") << QString::fromUtf8("fatura\u202Efdp.exe") << "faturafdp.exe";
+        QTest::newRow("nothing left") << "../.." << "indirilen_dosya";
+        QTest::newRow("empty") << "" << "indirilen_dosya";
+        QTest::newRow("too long, extension kept") << QString(300, QLatin1Char('a')) + ".pdf"
+                                                  << QString(platform::browser::maxNameLength - 4, QLatin1Char('a')) + ".pdf";
+    }
+    void downloadNamesAreMadeSafe()
+    {
+        QFETCH(QString, suggested);
+        QFETCH(QString, offered);
+        QCOMPARE(platform::browser::safeFileName(suggested), offered);
+    }
+
+    // The save dialog opens in the user's download folder (made when missing), never in the working
+    // folder or one the site named, with the base name; a name taken gets a number.
+    void theSaveDialogOffersTheDownloadFolder_data()
+    {
+        QTest::addColumn<QByteArray>("disposition");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("folder parts") << QByteArray("attachment; filename=\"../.config/autostart/evil.desktop\"") << ""
+                                      << "evil.desktop";
+        QTest::newRow("name taken") << QByteArray("attachment; filename=\"rapor.csv\"") << "rapor.csv" << "rapor (2).csv";
+        QTest::newRow("two names taken") << QByteArray("attachment; filename=\"rapor.csv\"") << "rapor.csv,rapor (2).csv"
+                                         << "rapor (3).csv";
+    }
+    void theSaveDialogOffersTheDownloadFolder()
+    {
+        QFETCH(QByteArray, disposition);
+        QFETCH(QString, existing);
+        QFETCH(QString, offered);
+        QDir(downloads()).removeRecursively();
+        QVERIFY(!QFileInfo::exists(downloads()));
+        for (const QString &name : existing.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            QVERIFY(QDir().mkpath(downloads()));
+            QFile file(QDir(downloads()).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        LoopbackServer::Reply file = LoopbackServer::Reply::ok("a;b\r\n", "text/csv");
+        file.headers << qMakePair(QByteArray("Content-Disposition"), disposition);
+        server.setReply("/dosya", file);
+        QString folder, name;
+        ModalAnswerer<QFileDialog> save(QStringLiteral("downloadSaveDialog"), [&](QFileDialog &dialog) {
+            folder = dialog.directory().absolutePath();
+            name = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+            dialog.reject();
+        });
+        RecordedBrowser b;
+        b.direct();
+        b.wb.navigate(QStringLiteral("http://%1/dosya").arg(QString::fromLatin1(server.hostPort())));
+        QTRY_COMPARE_WITH_TIMEOUT(save.answered(), 1, 10000);
+        QCOMPARE(folder, QDir(downloads()).absolutePath());
+        QCOMPARE(name, offered);
+        QVERIFY(folder != QDir::currentPath());
+    }
+
+    // A download no click started is asked once per page; while the question is open and after it,
+    // the page's other downloads of that kind are stopped. "İzin ver" goes on to the save dialog.
+    void downloadsAPageStartsByItselfAreAskedOnce_data()
+    {
+        QTest::addColumn<bool>("allow");
+        QTest::newRow("allowed") << true;
+        QTest::newRow("refused") << false;
+    }
+    void downloadsAPageStartsByItselfAreAskedOnce()
+    {
+        QFETCH(bool, allow);
+        LoopbackServer::Reply file = LoopbackServer::Reply::ok("a;b\r\n", "text/csv");
+        file.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"liste.csv\""));
+        server.setReply("/liste", file);
+        serve("/indir", "<p>indir</p><script>function many() { for (let i = 0; i < 10; ++i) setTimeout(() => {"
+                        " const a = document.createElement('a'); a.href = '/liste?' + i; a.download = 'liste.csv';"
+                        " document.body.appendChild(a); a.click(); }, 50 * i); }</script>");
+        QString name;
+        ModalAnswerer<QFileDialog> save(QStringLiteral("downloadSaveDialog"), [&](QFileDialog &dialog) {
+            name = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+            dialog.reject();
+        });
+        ShownPage shown(server, "/indir");
+        QVERIFY(shown.loaded);
+        shown.page()->runJavaScript(QStringLiteral("many()"));
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
+        QCOMPARE(questionText(questions().constFirst()),
+                 QStringLiteral("Bu sayfa dosya indirmek istiyor.\nhttp://%1").arg(QString::fromLatin1(server.hostPort())));
+        QVERIFY(!questions().constFirst()->findChild<QCheckBox *>());
+        QTest::qWait(800); // the page's other nine
+        QCOMPARE(questions().size(), 1);
+        QCOMPARE(save.answered(), 0);
+        answer(questions().constFirst(), allow);
+        if (allow) {
+            QTRY_COMPARE_WITH_TIMEOUT(save.answered(), 1, 10000);
+            QCOMPARE(name, QStringLiteral("liste.csv"));
+        }
+        shown.page()->runJavaScript(QStringLiteral("many()"));
+        QTest::qWait(1000);
+        QCOMPARE(save.answered(), allow ? 1 : 0);
+        QVERIFY(questions().isEmpty());
+    }
+
+    // A download the user's click started goes to the save dialog at once.
+    void aClickedDownloadGoesToTheSaveDialog()
+    {
+        LoopbackServer::Reply file = LoopbackServer::Reply::ok("a;b\r\n", "text/csv");
+        file.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"fatura.csv\""));
+        server.setReply("/fatura", file);
+        serve("/tikla", "<a id='link' href='/fatura' style='display:block;height:80px'>fatura</a>");
+        ModalAnswerer<QFileDialog> save(QStringLiteral("downloadSaveDialog"), [&](QFileDialog &dialog) { dialog.reject(); });
+        ShownPage shown(server, "/tikla");
+        QVERIFY(shown.loaded);
+        QVERIFY(clickElement(shown.view(), QStringLiteral("link")));
+        QTRY_COMPARE_WITH_TIMEOUT(save.answered(), 1, 10000);
+        QVERIFY(questions().isEmpty());
+    }
+
+    // The upload chooser opens in the user's documents folder, or at home without one.
+    void theUploadChooserOpensInDocuments_data()
+    {
+        QTest::addColumn<bool>("documentsThere");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("no documents folder") << false;
+    }
+    void theUploadChooserOpensInDocuments()
+    {
+        QFETCH(bool, documentsThere);
+        if (documentsThere)
+            QVERIFY(QDir().mkpath(documents()));
+        else
+            QVERIFY(QDir(documents()).removeRecursively());
+        serve("/yukle", "<input type='file' id='file' style='display:block;width:300px;height:80px'>");
+        QString folder;
+        ModalAnswerer<QFileDialog> choose(QStringLiteral("uploadChooser"), [&](QFileDialog &dialog) {
+            folder = dialog.directory().absolutePath();
+            dialog.reject();
+        });
+        ShownPage shown(server, "/yukle");
+        QVERIFY(shown.loaded);
+        QVERIFY(clickElement(shown.view(), QStringLiteral("file")));
+        QTRY_COMPARE_WITH_TIMEOUT(choose.answered(), 1, 10000);
+        QCOMPARE(folder, documentsThere ? QDir(documents()).absolutePath() : QDir::homePath());
+        QVERIFY(QDir(documents()).mkpath(QStringLiteral(".")));
+    }
+
     void aRememberedAnswerOutlivesTheClient()
     {
         LoopbackServer site;
@@ -401,6 +642,17 @@ int main(int argc, char **argv)
         return askAgain(argc, argv);
     // A fake camera and microphone, so a granted capture starts.
     SessionBus bus;
+    // The desktop's opener, recorded instead of run.
+    QTemporaryDir desktop;
+    for (const char *opener : {"xdg-open"}) {
+        QFile script(desktop.filePath(QString::fromLatin1(opener)));
+        if (!script.open(QIODevice::WriteOnly))
+            return 1;
+        script.write("#!/bin/sh\necho \"$(basename \"$0\") $*\" >> \"$TELVORIX_TEST_DESKTOP/opened\"\n");
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    qputenv("TELVORIX_TEST_DESKTOP", desktop.path().toLocal8Bit());
+    qputenv("PATH", desktop.path().toLocal8Bit() + ':' + qgetenv("PATH"));
     MappedHosts hosts({});
     hosts.extraFlags = "--use-fake-device-for-media-stream";
     return runWebTest<TestPageRequests>(argc, argv, hosts);

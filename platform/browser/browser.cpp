@@ -59,8 +59,9 @@ PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent)
 void PlainBrowser::navigate(const QString &address)
 {
     // The client's own navigation is the user's command: a download it leads to goes to the save dialog.
-    webView().webPage()->downloads().userInput();
-    ProxyTakeUp::instance().navigate(webView().webPage(), navigationUrl(address));
+    const QUrl url = navigationUrl(address);
+    webView().webPage()->downloads().allowOnce(url);
+    ProxyTakeUp::instance().navigate(webView().webPage(), url);
 }
 
 QUrl PlainBrowser::url() const

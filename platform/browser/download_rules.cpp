@@ -121,7 +121,7 @@ void PageDownloads::ask(const QUrl &url, const QString &name)
                                    [self, url, name, document](bool allowed, bool, bool) {
                                        if (!allowed || !self || self->m_document != document)
                                            return;
-                                       self->m_allowed = url;
+                                       self->allowOnce(url);
                                        self->m_page.download(url, name);
                                    });
     connect(&m_page, &QWebEnginePage::urlChanged, asked, [asked, document](const QUrl &url) {

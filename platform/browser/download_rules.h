@@ -31,6 +31,9 @@ public:
 
     // The user pressed a button or a key in the page's view.
     void userInput();
+    // The download at `url`, once, is the user's: the client's own navigation there, or one the
+    // user allowed in the question.
+    void allowOnce(const QUrl &url) { m_allowed = url; }
     // Takes the user's last input for one download: true when the download at `url` follows it
     // within the span a browser gives a click, or the user allowed it in the question.
     bool takeUserStart(const QUrl &url);
