@@ -16,13 +16,17 @@
 #include "support/modal_answerer.h"
 #include "support/page_reading.h"
 #include "support/recorded_browser.h"
+#include "support/window_manager.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -610,6 +614,158 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(choose.answered(), 1, 10000);
         QCOMPARE(folder, documentsThere ? QDir(documents()).absolutePath() : QDir::homePath());
         QVERIFY(QDir(documents()).mkpath(QStringLiteral(".")));
+    }
+
+    // The page as the engine lays it out for print, on a PDF file, read back with pdftotext.
+    void aPagePrintsToPdf()
+    {
+        serve("/rapor", "<h1>Arama raporu</h1><p>Toplam 42 g\xc3\xb6r\xc3\xbc\xc5\x9fme, \xc4\xb0stanbul</p>");
+        ShownPage shown(server, "/rapor");
+        QVERIFY(shown.loaded);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("rapor.pdf"));
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        std::optional<bool> printed;
+        platform::browser::printOn(*shown.view(), std::move(printer), [&](bool ok) { printed = ok; });
+        // One print of a view at a time: a second one meanwhile fails at once.
+        std::optional<bool> second;
+        platform::browser::printOn(*shown.view(), std::make_unique<QPrinter>(), [&](bool ok) { second = ok; });
+        QCOMPARE(second, std::optional<bool>(false));
+        QVERIFY(waitUntil([&] { return printed.has_value(); }, 20000));
+        QVERIFY(*printed);
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("Arama raporu")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Toplam 42 görüşme, İstanbul")), qPrintable(text));
+    }
+
+    // window.print() and Ctrl+P with the page focused show Qt's print dialog in Turkish, without
+    // holding the client; printing to a PDF file there prints the page.
+    void printingShowsThePrintDialog_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("window.print()") << false;
+        QTest::newRow("Ctrl+P") << true;
+    }
+    void printingShowsThePrintDialog()
+    {
+        QFETCH(bool, byKey);
+        serve("/yazdir", "<h1>Fatura 2026-12</h1><input id='field' style='display:block;width:200px;height:40px'>"
+                         "<script>window.prints = 0; addEventListener('beforeprint', () => ++window.prints);</script>");
+        ShownPage shown(server, "/yazdir");
+        QVERIFY(shown.loaded);
+        if (byKey) {
+            QVERIFY(clickElement(shown.view(), QStringLiteral("field")));
+            QTRY_VERIFY_WITH_TIMEOUT(evaluate(shown.page(), QStringLiteral("document.activeElement.id")).toString()
+                                         == QLatin1String("field"),
+                                     5000);
+            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+p")}), 0);
+        } else {
+            shown.page()->runJavaScript(QStringLiteral("window.print()"));
+        }
+        const auto dialogs = [] { return topLevels<QPrintDialog>(QStringLiteral("printDialog")); };
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs().size(), 1, 10000);
+        QPrintDialog *dialog = dialogs().constFirst();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Yazdır"));
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(evaluate(shown.page(), QStringLiteral("document.getElementById('field').value")).toString(), QString());
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        QVERIFY(printers);
+        const int toFile = printers->findText(QStringLiteral("Dosyaya Yazdır (PDF)"));
+        QVERIFY(toFile >= 0);
+        printers->setCurrentIndex(toFile);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("fatura.pdf"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(pdf);
+        QPushButton *print = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("&Yazdır"))
+                print = button;
+        QVERIFY(print);
+        print->click();
+        QVERIFY(waitUntil([&] { return !run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).isEmpty(); }, 20000));
+        QVERIFY(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Fatura 2026-12")));
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
+    }
+
+    // The page's own full screen: its view fills the screen in a window of its own with the hint;
+    // Esc or exitFullscreen() gives the page back, and the client's window is as it was.
+    void aPageGoesFullScreen_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("exitFullscreen()") << false;
+    }
+    void aPageGoesFullScreen()
+    {
+        QFETCH(bool, byEsc);
+        WindowManager wm;
+        QVERIFY(wm.managesNewWindows());
+        serve("/video", "<div id='player' style='background:#234;height:300px'><button id='big' "
+                        "onclick=\"document.getElementById('player').requestFullscreen().then(() => window.result = 'full',"
+                        " e => window.result = e.name)\" style='display:block;height:60px'>tam</button></div>");
+        ShownPage shown(server, "/video");
+        QVERIFY(shown.loaded);
+        const QRect before = shown.b.wb.geometry();
+        const Qt::WindowStates stateBefore = shown.b.wb.windowState();
+        QWebEnginePage *page = shown.page();
+        QVERIFY(clickElement(shown.view(), QStringLiteral("big")));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, QStringLiteral("window.result")).toString(), QStringLiteral("full"), 10000);
+        const auto full = [] { return topLevels<platform::browser::FullScreenView>(QStringLiteral("fullScreenView")); };
+        QTRY_COMPARE_WITH_TIMEOUT(full().size(), 1, 5000);
+        QPointer<platform::browser::FullScreenView> view = full().constFirst();
+        QTRY_COMPARE_WITH_TIMEOUT(view->geometry(), view->screen()->geometry(), 5000);
+        auto *hint = view->findChild<QLabel *>(QStringLiteral("fullScreenHint"));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("Tam ekrandan çıkmak için Esc tuşuna basın"));
+        QCOMPARE(evaluate(page, QStringLiteral("document.fullscreenElement && document.fullscreenElement.id")).toString(),
+                 QStringLiteral("player"));
+        QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 10000);
+        if (byEsc) {
+            QTRY_VERIFY_WITH_TIMEOUT(view->isActiveWindow(), 5000);
+            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+        } else {
+            page->runJavaScript(QStringLiteral("document.exitFullscreen()"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, QStringLiteral("document.fullscreenElement === null")).toBool(), true, 5000);
+        QCOMPARE(shown.view()->page(), page);
+        QCOMPARE(shown.b.wb.geometry(), before);
+        QCOMPARE(shown.b.wb.windowState(), stateBefore);
+        QCOMPARE(shownText(shown.view()), QStringLiteral("tam"));
+    }
+
+    // The full-screen window closed from outside, or its browser gone under it: the page is told
+    // it left full screen, or goes with its window; nothing is left on the screen.
+    void aFullScreenEndsWithItsWindows_data()
+    {
+        QTest::addColumn<bool>("browserGoes");
+        QTest::newRow("full-screen window closed") << false;
+        QTest::newRow("browser deleted") << true;
+    }
+    void aFullScreenEndsWithItsWindows()
+    {
+        QFETCH(bool, browserGoes);
+        serve("/video", "<div id='player' style='height:300px'><button id='big' onclick=\"document.getElementById("
+                        "'player').requestFullscreen()\" style='display:block;height:60px'>tam</button></div>");
+        auto shown = std::make_unique<ShownPage>(server, "/video");
+        QVERIFY(shown->loaded);
+        QWebEnginePage *page = shown->page();
+        QVERIFY(clickElement(shown->view(), QStringLiteral("big")));
+        const auto full = [] { return topLevels<platform::browser::FullScreenView>(QStringLiteral("fullScreenView")); };
+        QTRY_COMPARE_WITH_TIMEOUT(full().size(), 1, 10000);
+        QPointer<platform::browser::FullScreenView> view = full().constFirst();
+        if (browserGoes) {
+            shown.reset();
+            QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 5000);
+            return;
+        }
+        view->close();
+        QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 5000);
+        QCOMPARE(shown->view()->page(), page);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, QStringLiteral("document.fullscreenElement === null")).toBool(), true, 5000);
     }
 
     void aRememberedAnswerOutlivesTheClient()

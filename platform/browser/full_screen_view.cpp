@@ -56,8 +56,12 @@ FullScreenView::~FullScreenView()
         m_from->setProperty(fullScreenProperty, QVariant());
         QWebEnginePage *page = m_view->page();
         m_view->setPage(nullptr);
-        if (page)
+        if (page) {
+            // Closed by the window manager, the page is told it left full screen, as by Esc.
+            if (!m_pageLeft)
+                page->triggerAction(QWebEnginePage::ExitFullScreen);
             m_from->setPage(page);
+        }
         m_from->setFocus();
     }
 }
@@ -83,8 +87,10 @@ void FullScreenView::answer(QWebEngineView &view, QWebEngineFullScreenRequest re
         return;
     }
     request.accept();
-    if (shown)
+    if (shown) {
+        shown->m_pageLeft = true;
         shown->close();
+    }
 }
 
 } // namespace platform::browser

@@ -31,6 +31,7 @@ private:
     QPointer<QWebEngineView> m_from;
     QWebEngineView *m_view;
     QLabel *m_hint;
+    bool m_pageLeft = false; // the page itself left full screen
 };
 
 } // namespace platform::browser

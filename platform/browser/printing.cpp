@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace platform::browser {
@@ -23,6 +24,20 @@ void printOn(QWebEngineView &view, std::unique_ptr<QPrinter> printer, std::funct
         return;
     }
     view.setProperty(printingProperty, true);
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        // A PDF file is the engine's own, with its text and links, not pictures of its pages.
+        QWebEnginePage *page = view.page();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, &view,
+                                       [&view, done, connection](const QString &, bool success) {
+                                           QObject::disconnect(*connection);
+                                           view.setProperty(printingProperty, false);
+                                           if (done)
+                                               done(success);
+                                       });
+        page->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+        return;
+    }
     QPrinter *printing = printer.release();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(&view, &QWebEngineView::printFinished, &view,
