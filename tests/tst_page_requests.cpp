@@ -19,11 +19,13 @@
 #include "support/window_manager.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -32,6 +34,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
@@ -39,6 +42,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <unistd.h>
 #include <cstdio>
 
 using platform::browser::SiteQuestion;
@@ -690,6 +694,151 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
     }
 
+    // Through a real CUPS queue: Debian's cups-pdf behind a cupsd of the test's own, chosen in the
+    // print dialog; the queue writes the job as a PDF file.
+    void printingReachesACupsQueue()
+    {
+        if (::geteuid() != 0)
+            QSKIP("cups-pdf's backend runs only under a cupsd started as root");
+        if (!QFileInfo::exists(QStringLiteral("/usr/sbin/cupsd"))
+            || !QFileInfo::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
+            QSKIP("cupsd or printer-driver-cups-pdf is not installed");
+        if (!QFileInfo(QStringLiteral("/etc/cups")).isWritable())
+            QSKIP("cups-pdf reads its queue's settings from /etc/cups only, which is not writable here");
+        const QDir cups(qEnvironmentVariable("TELVORIX_TEST_CUPS"));
+        const QString queue = QStringLiteral("TelvorixTest%1").arg(QCoreApplication::applicationPid());
+        for (const char *folder : {"conf", "spool", "cache", "state", "tmp", "log", "out", "cups-pdf"})
+            QVERIFY(cups.mkpath(QString::fromLatin1(folder)));
+        // The filters run as lp: they reach the folder, and write in its temporary one.
+        const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(cups.absolutePath(), everyone));
+        QVERIFY(QFile::setPermissions(cups.filePath(QStringLiteral("tmp")),
+                                      everyone | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        const auto write = [](const QString &path, const QByteArray &text) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        const QByteArray root = cups.absolutePath().toUtf8();
+        QVERIFY(write(cups.filePath(QStringLiteral("conf/cupsd.conf")),
+                      "Listen " + qgetenv("CUPS_SERVER") + "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"));
+        QVERIFY(write(cups.filePath(QStringLiteral("conf/cups-files.conf")),
+                      "ServerRoot " + root + "/conf\nRequestRoot " + root + "/spool\nCacheDir " + root + "/cache\nStateDir "
+                          + root + "/state\nTempDir " + root + "/tmp\nErrorLog " + root + "/log/error_log\nAccessLog " + root
+                          + "/log/access_log\nPageLog " + root
+                          + "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nUser lp\nGroup lp\n"
+                            "SystemGroup root\n"));
+        // The queue's own settings: its files go to the test's folder, not to the user's ~/PDF.
+        const QString settings = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue);
+        QVERIFY(write(settings, "Out " + root + "/out\nAnonDirName " + root + "/out\nSpool " + root + "/cups-pdf\nLog "
+                                    + root + "/log\nGrp root\n"));
+        auto removeSettings = qScopeGuard([&] { QFile::remove(settings); });
+        QProcess cupsd;
+        cupsd.setProcessChannelMode(QProcess::ForwardedChannels);
+        cupsd.start(QStringLiteral("/usr/sbin/cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"),
+                                                        cups.filePath(QStringLiteral("conf/cupsd.conf")),
+                                                        QStringLiteral("-s"),
+                                                        cups.filePath(QStringLiteral("conf/cups-files.conf"))});
+        QVERIFY(cupsd.waitForStarted());
+        auto stopCupsd = qScopeGuard([&] {
+            cupsd.terminate();
+            cupsd.waitForFinished(10000);
+        });
+        const QString socket = qEnvironmentVariable("CUPS_SERVER");
+        if (!waitUntil([&] { return run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-r")})
+                                    == QLatin1String("scheduler is running"); },
+                       10000))
+            QSKIP("cupsd could not be started here");
+        QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
+                                   {QStringLiteral("-h"), socket, QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                                    QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-P"),
+                                    QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}),
+                 0);
+
+        serve("/kuyruk", "<h1>Arama raporu</h1><p>Kuyruk testi</p>");
+        ShownPage shown(server, "/kuyruk");
+        QVERIFY(shown.loaded);
+        shown.page()->runJavaScript(QStringLiteral("window.print()"));
+        const auto dialogs = [] { return topLevels<QPrintDialog>(QStringLiteral("printDialog")); };
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs().size(), 1, 10000);
+        QPrintDialog *dialog = dialogs().constFirst();
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        QVERIFY(printers);
+        const int index = printers->findText(queue);
+        QVERIFY2(index >= 0, qPrintable(queue));
+        printers->setCurrentIndex(index);
+        QPushButton *print = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("&Yazdır"))
+                print = button;
+        QVERIFY(print);
+        print->click();
+        const QDir out(cups.filePath(QStringLiteral("out")));
+        QString pdf;
+        QVERIFY(waitUntil([&] {
+            const QStringList files = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            if (files.isEmpty())
+                return false;
+            pdf = out.filePath(files.constFirst());
+            // Done when the queue holds no job any more.
+            return run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-o")}).isEmpty()
+                   && QFileInfo(pdf).size() > 0;
+        }, 60000) || (qWarning("%s", readAll(cups.filePath(QStringLiteral("log/error_log"))).right(3000).constData()), false));
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info));
+        // The engine prints on a printer what it laid out, as a picture of each page: the page drawn
+        // from the file shows the heading's dark letters.
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"),
+                                                                 QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf,
+                                                                 out.filePath(QStringLiteral("page"))}),
+                 0);
+        const QImage page(out.filePath(QStringLiteral("page.pgm")));
+        QVERIFY(!page.isNull());
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 100;
+        QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+    }
+
+    // A page writes to the clipboard after the user's click, as in browsers; reading it is refused.
+    void theClipboardIsWrittenAfterAClick_data()
+    {
+        QTest::addColumn<QString>("action"); // run on the button's click, or by the page alone
+        QTest::addColumn<bool>("clicked");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("clipboard");
+        const QString write = QStringLiteral("navigator.clipboard.writeText('0212 555 11 22').then(() => window.result = 'written',"
+                                             " e => window.result = e.name)");
+        const QString read = QStringLiteral("navigator.clipboard.readText().then(t => window.result = 'read ' + t,"
+                                            " e => window.result = e.name)");
+        QTest::newRow("write after a click") << write << true << "written" << "0212 555 11 22";
+        QTest::newRow("write by the page alone") << write << false << "NotAllowedError" << "eski";
+        QTest::newRow("read after a click") << read << true << "NotAllowedError" << "eski";
+    }
+    void theClipboardIsWrittenAfterAClick()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, clicked);
+        QFETCH(QString, result);
+        QFETCH(QString, clipboard);
+        QGuiApplication::clipboard()->setText(QStringLiteral("eski"));
+        serve("/pano", "<button id='copy' style='display:block;height:80px;width:300px'>kopyala</button><script>"
+                       "document.getElementById('copy').onclick = () => { " + action.toUtf8() + " };</script>");
+        ShownPage shown(server, "/pano");
+        QVERIFY(shown.loaded);
+        if (clicked)
+            QVERIFY(clickElement(shown.view(), QStringLiteral("copy")));
+        else
+            shown.page()->runJavaScript(QStringLiteral("document.getElementById('copy').onclick()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.result().isEmpty(), 10000);
+        QCOMPARE(shown.result(), result);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QVERIFY(questions().isEmpty());
+    }
+
     // The page's own full screen: its view fills the screen in a window of its own with the hint;
     // Esc or exitFullscreen() gives the page back, and the client's window is as it was.
     void aPageGoesFullScreen_data()
@@ -808,6 +957,10 @@ int main(int argc, char **argv)
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
     qputenv("TELVORIX_TEST_DESKTOP", desktop.path().toLocal8Bit());
+    // The print system is a cupsd the CUPS test starts on this socket; before it, there is none.
+    QTemporaryDir cups(QStringLiteral("/tmp/tvx-cups-XXXXXX"));
+    qputenv("TELVORIX_TEST_CUPS", cups.path().toLocal8Bit());
+    qputenv("CUPS_SERVER", cups.filePath(QStringLiteral("cups.sock")).toLocal8Bit());
     qputenv("PATH", desktop.path().toLocal8Bit() + ':' + qgetenv("PATH"));
     MappedHosts hosts({});
     hosts.extraFlags = "--use-fake-device-for-media-stream";

@@ -33,6 +33,11 @@ void askWhereToSave(QWebEngineDownloadRequest *download)
     if (download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
     const QString name = safeFileName(download->suggestedFileName());
+    // A download that comes after its page is gone was no click of the user's.
+    if (!download->page()) {
+        download->cancel();
+        return;
+    }
     if (auto *page = qobject_cast<WebPage *>(download->page())) {
         PageDownloads &rules = page->downloads();
         if (!rules.takeUserStart(download->url())) {
