@@ -86,6 +86,12 @@ private:
                       SLOT(actionInvoked(uint, QString)));
         m_bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
                       SLOT(notificationClosed(uint, uint)));
+        // The notifications go before the web profile they belong to, which goes after the loop.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            for (const auto &[id, shown] : m_shown)
+                delete shown.data();
+            m_shown.clear();
+        });
     }
 
     // The page closed it: so does the desktop.
