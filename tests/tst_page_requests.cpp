@@ -688,8 +688,10 @@ private slots:
             if (button->text() == QStringLiteral("&Yazdır"))
                 print = button;
         QVERIFY(print);
+        QSignalSpy printed(shown.page(), &QWebEnginePage::pdfPrintingFinished);
         print->click();
-        QVERIFY(waitUntil([&] { return !run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).isEmpty(); }, 20000));
+        QVERIFY(waitUntil([&] { return printed.count() == 1; }, 20000));
+        QVERIFY(printed.constFirst().at(1).toBool());
         QVERIFY(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Fatura 2026-12")));
         QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
     }
