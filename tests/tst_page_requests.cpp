@@ -873,6 +873,7 @@ private slots:
         QCOMPARE(hint->text(), QStringLiteral("Tam ekrandan çıkmak için Esc tuşuna basın"));
         QCOMPARE(evaluate(page, QStringLiteral("document.fullscreenElement && document.fullscreenElement.id")).toString(),
                  QStringLiteral("player"));
+        QCOMPARE(shown.b.wb.url(), page->url()); // the browser's page, wherever it is shown
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 10000);
         if (byEsc) {
             QTRY_VERIFY_WITH_TIMEOUT(view->isActiveWindow(), 5000);

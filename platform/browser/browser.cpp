@@ -66,7 +66,8 @@ void PlainBrowser::navigate(const QString &address)
 
 QUrl PlainBrowser::url() const
 {
-    return m_view ? m_view->url() : QUrl();
+    // The browser's own page, also while it is shown full screen in a view of its own.
+    return m_view ? m_view->webPage()->url() : QUrl();
 }
 
 QWebEngineView *PlainBrowser::view()
