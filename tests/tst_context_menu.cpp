@@ -1,9 +1,10 @@
 // The context menus a user meets are Turkish whatever the locale (this test runs under C.UTF-8):
 // the page's menu for a page, a link, an image, a field and a selection, opened by a real right
 // click, and a text box's own menu. The developers' entries show only with TELVORIX_DEBUG; "Yazdır"
-// shows only once the client can print.
+// runs the page's printing.
 #include "platform/browser/browser.h"
 #include "platform/browser/context_menu.h"
+#include "platform/browser/printing.h"
 #include "support/mapped_hosts.h"
 #include "support/page_reading.h"
 #include "support/scoped_env.h"
@@ -136,9 +137,10 @@ private slots:
             QVERIFY2(!english.contains(text), qPrintable(texts.join(u'|')));
         for (const QString &text : expected)
             QVERIFY2(texts.contains(text), qPrintable(texts.join(u'|')));
-        // No tabs in the client, and no developers' entries without TELVORIX_DEBUG.
+        // No tabs in the client, and no developers' entries without TELVORIX_DEBUG; a menu with the
+        // page's reload prints the page.
         QVERIFY(!texts.contains(QStringLiteral("Sayfa kaynağını görüntüle")));
-        QVERIFY(!texts.contains(QStringLiteral("Yazdır")));
+        QCOMPARE(texts.contains(QStringLiteral("Yazdır")), texts.contains(QStringLiteral("Yeniden yükle")));
     }
 
     void developersEntriesOnlyWithDebug_data()
@@ -176,7 +178,7 @@ private slots:
         QVERIFY(print);
         print->trigger();
         closeMenu(menu);
-        platform::browser::setPrintCommand({});
+        platform::browser::setPrintCommand([](QWebEngineView &view) { platform::browser::printPage(view); });
         QCOMPARE(printed, QList<QWebEngineView *>{wb->view()});
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/drawing.h"
 #include "platform/failure.h"
+#include "platform/browser/download_rules.h"
 #include "platform/browser/proxy_take_up.h"
 #include "platform/browser/proxy_text.h"
 #include "platform/browser/web_address.h"
@@ -57,12 +58,16 @@ PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent)
 
 void PlainBrowser::navigate(const QString &address)
 {
-    ProxyTakeUp::instance().navigate(webView().webPage(), navigationUrl(address));
+    // The client's own navigation is the user's command: a download it leads to goes to the save dialog.
+    const QUrl url = navigationUrl(address);
+    webView().webPage()->downloads().allowOnce(url);
+    ProxyTakeUp::instance().navigate(webView().webPage(), url);
 }
 
 QUrl PlainBrowser::url() const
 {
-    return m_view ? m_view->url() : QUrl();
+    // The browser's own page, also while it is shown full screen in a view of its own.
+    return m_view ? m_view->webPage()->url() : QUrl();
 }
 
 QWebEngineView *PlainBrowser::view()

@@ -1,5 +1,6 @@
 #include "platform/browser/context_menu.h"
 
+#include "platform/browser/printing.h"
 #include "platform/failure.h"
 
 #include <QAction>
@@ -59,12 +60,12 @@ bool debugging()
 
 PrintCommand &printCommand()
 {
-    static PrintCommand print;
+    static PrintCommand print = [](QWebEngineView &view) { printPage(view); };
     return print;
 }
 
-// "Yazdır", after the page's "Yeniden yükle" (or at the top when the menu has none), hidden while
-// the client has no printing.
+// "Yazdır", after the page's "Yeniden yükle", in the menus that have it (a field's and a selection's
+// have not, as in Chromium); hidden while no printing is given.
 void addPrintEntry(QMenu &menu, QWebEngineView &view)
 {
     QAction *reload = view.page()->action(QWebEnginePage::Reload);

@@ -15,8 +15,8 @@ namespace platform::browser {
 QMenu *makeContextMenu(QWebEngineView &view);
 void showContextMenu(QWebEngineView &view, const QPoint &globalPos);
 
-// The page's printing, given by whoever provides it. The menu's "Yazdır" entry, after "Yeniden
-// yükle", runs it; while none is given the entry is hidden.
+// What the menu's "Yazdır" entry, after "Yeniden yükle", runs: the page's printing (printing.h)
+// unless another is given; while none is, the entry is hidden.
 using PrintCommand = std::function<void(QWebEngineView &)>;
 void setPrintCommand(PrintCommand print);
 

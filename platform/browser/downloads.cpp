@@ -1,6 +1,8 @@
 #include "platform/browser/downloads.h"
 
 #include "platform/application.h"
+#include "platform/browser/download_rules.h"
+#include "platform/browser/web_page.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -30,14 +32,32 @@ void askWhereToSave(QWebEngineDownloadRequest *download)
 {
     if (download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
+    const QString name = safeFileName(download->suggestedFileName());
+    // A download that comes after its page is gone was no click of the user's.
+    if (!download->page()) {
+        download->cancel();
+        return;
+    }
+    if (auto *page = qobject_cast<WebPage *>(download->page())) {
+        PageDownloads &rules = page->downloads();
+        if (!rules.takeUserStart(download->url())) {
+            // Started by the page alone: asked once, downloaded again if the user allows it.
+            download->cancel();
+            if (!rules.stopped())
+                rules.ask(download->url(), name);
+            return;
+        }
+    }
     QWidget *owner = windowOf(download);
     QFileDialog dialog(owner, QStringLiteral("Farklı Kaydet"));
     dialog.setObjectName(QStringLiteral("downloadSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDirectory(download->downloadDirectory());
-    dialog.selectFile(download->downloadFileName());
+    // Never the working folder, never a folder the site named: the base name in the user's folder.
+    const QString folder = downloadFolder();
+    dialog.setDirectory(folder);
+    dialog.selectFile(QDir(folder).filePath(freeFileName(folder, name)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         download->cancel();
         return;

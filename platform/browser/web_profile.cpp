@@ -2,12 +2,14 @@
 
 #include "platform/browser/accessibility.h"
 #include "platform/browser/downloads.h"
+#include "platform/browser/notifications.h"
 #include "platform/browser/proxy_take_up.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -47,6 +49,14 @@ QWebEngineProfile *webProfile()
         // A page opens a window only from the user's click, as a browser's popup blocker lets it;
         // a script alone (on a timer, at load) gets none, so a page cannot flood the desktop.
         profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        // Links to other programs come to the page only from a click of the user (external_links.h).
+        profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+        // A page may write to the clipboard, as browsers let it after a click; reading it stays refused.
+        profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+        profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+        // Pages may ask for their own full screen (full_screen_view.h).
+        profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+        profile->setNotificationPresenter(&presentNotification);
         profile->setHttpAcceptLanguage(QStringLiteral("tr-TR,tr;q=0.9"));
         QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, &askWhereToSave);
         instance() = profile;

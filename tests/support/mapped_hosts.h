@@ -47,8 +47,13 @@ public:
         for (const auto &[name, port] : m_ports)
             rules << "MAP " + name + " 127.0.0.1:" + QByteArray::number(port);
         QByteArray flags = ::geteuid() == 0 ? "--no-sandbox " : "";
+        if (!extraFlags.isEmpty())
+            flags += extraFlags + ' ';
         return flags + "--host-resolver-rules=\"" + rules.join(',') + '"';
     }
+
+    // More of the engine's flags for the run, e.g. a fake camera and microphone.
+    QByteArray extraFlags;
 
 private:
     std::map<QByteArray, std::unique_ptr<LoopbackServer>> m_servers;
