@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/browser/download_rules.h"
+#include "platform/browser/page_question.h"
 #include "platform/browser/web_page.h"
 
 #include <QDir>
@@ -14,19 +15,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace platform::browser {
-namespace {
-
-QWidget *windowOf(QWebEngineDownloadRequest *download)
-{
-    if (QWebEngineView *view = QWebEngineView::forPage(download->page()))
-        return view->window();
-    return nullptr;
-}
-
-} // namespace
 
 void askWhereToSave(QWebEngineDownloadRequest *download)
 {
@@ -49,7 +39,7 @@ void askWhereToSave(QWebEngineDownloadRequest *download)
         }
     }
     QWidget *owner = windowOf(download);
-    QFileDialog dialog(owner, QStringLiteral("Farklı Kaydet"));
+    QFileDialog dialog(nullptr, QStringLiteral("Farklı Kaydet"));
     dialog.setObjectName(QStringLiteral("downloadSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -58,7 +48,8 @@ void askWhereToSave(QWebEngineDownloadRequest *download)
     const QString folder = downloadFolder();
     dialog.setDirectory(folder);
     dialog.selectFile(QDir(folder).filePath(freeFileName(folder, name)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (askNow(dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty()
+        || download->state() != QWebEngineDownloadRequest::DownloadRequested) {
         download->cancel();
         return;
     }
