@@ -308,7 +308,8 @@ private slots:
             www.setReply("/file", file);
         }
         MessageBoxRecorder boxes; // the start-up's load fails here: its box is answered
-        ClientFixture c;
+        std::optional<ClientFixture> client(std::in_place);
+        ClientFixture &c = *client;
         connect(&c.ana, &Tana::closed, qApp, [] { QCoreApplication::exit(0); });
         bool asked = false;
         QTimer user;
@@ -331,7 +332,12 @@ private slots:
             c.ana.show();
             controls::cxButton3(c.ana)->click(); // BİZE ULAŞIN opens the page
         });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        const int ended = QCoreApplication::exec();
+        // The requests the engine held while a question was open reach the client after its end,
+        // with no page of it left; they are let in before the next case builds pages again.
+        client.reset();
+        QTest::qWait(500);
+        QCOMPARE(ended, 0);
         QVERIFY(asked);
     }
 

@@ -22,6 +22,12 @@ void askWhereToSave(QWebEngineDownloadRequest *download)
 {
     if (download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
+    // A download whose page went before the engine asked has no page, and the engine's page()
+    // then reads through a null pointer: with no page of the client left, none can be asked for.
+    if (WebPage::alive() == 0) {
+        download->cancel();
+        return;
+    }
     const QString name = safeFileName(download->suggestedFileName());
     // A download that comes after its page is gone was no click of the user's.
     if (!download->page()) {

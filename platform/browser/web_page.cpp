@@ -15,9 +15,13 @@
 #include <QWebEngineCertificateError>
 
 namespace platform::browser {
+namespace {
+int pages = 0;
+} // namespace
 
 WebPage::WebPage(QObject *parent) : QWebEnginePage(webProfile(), parent)
 {
+    ++pages;
     connect(this, &QWebEnginePage::authenticationRequired, &m_signIns, &SignInQuestions::askForServer);
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, &m_signIns,
             [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
@@ -59,6 +63,16 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
         return false;
     }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+WebPage::~WebPage()
+{
+    --pages;
+}
+
+int WebPage::alive()
+{
+    return pages;
 }
 
 QWidget *WebPage::window() const

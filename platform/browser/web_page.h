@@ -20,6 +20,10 @@ class WebPage : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit WebPage(QObject *parent);
+    ~WebPage() override;
+
+    // How many pages of the client there are now.
+    static int alive();
 
     PageDownloads &downloads();
 
