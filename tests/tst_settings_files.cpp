@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
@@ -248,6 +249,66 @@ private slots:
 
     // Only a regular file with one name is replaced by a new file; a link to a device and a file
     // with a second name are written in place, and a replaced file keeps its mode and owner.
+    // As root, a settings file that is a link (symbolic, or a further name) to a file of another
+    // user is not written through: the error names the settings file, both files stay as they were.
+    // A link to root's own file is written through as before.
+    void rootWritesNoLinkToAnotherUsersFile_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("symbolic link, another user's file") << "symbolic" << true;
+        QTest::newRow("second name of another user's file") << "hard" << true;
+        QTest::newRow("symbolic link, root's own file") << "own" << false;
+    }
+    void rootWritesNoLinkToAnotherUsersFile()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, refused);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        TempWorkingDir dir;
+        QTemporaryDir elsewhere;
+        const QString file = dir.file(QStringLiteral("bin/kurumsal.dat"));
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write("hedef");
+        }
+        if (shape != QLatin1String("own"))
+            QCOMPARE(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+        if (shape == QLatin1String("hard"))
+            QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()), 0);
+        else
+            QVERIFY(QFile::link(target, file));
+
+        platform::TextBuffer path;
+        const QString failure = failureOf([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); });
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        if (!refused) {
+            QCOMPARE(failure, QStringLiteral("<no failure>"));
+            QCOMPARE(t.readAll(), QByteArray("yeni.kurum"));
+            return;
+        }
+        QCOMPARE(failure, QStringLiteral("Cannot create file \"%1\". It is a link to a file of another user").arg(file));
+        QCOMPARE(t.readAll(), QByteArray("hedef"));
+        QCOMPARE(QFileInfo(file).isSymLink(), shape == QLatin1String("symbolic"));
+    }
+
+    // A temporary file in the way of a save that cannot be taken away (a folder of that name): the
+    // error names it, not the settings file, and the settings file keeps its value.
+    void temporaryFileInTheWayIsNamed()
+    {
+        TempWorkingDir dir;
+        dir.put(QStringLiteral("bin/kurumsal.dat"), "eski.kurum");
+        QVERIFY(QDir().mkdir(dir.file(QStringLiteral("bin/kurumsal.dat.tmp"))));
+        platform::TextBuffer path;
+        QCOMPARE(failureOf([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); }),
+                 QStringLiteral("Cannot create file \"%1\". Is a directory").arg(dir.file(QStringLiteral("bin/kurumsal.dat.tmp"))));
+        QCOMPARE(dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("eski.kurum"));
+    }
+
     void writeLeavesTheFileWhatItWas_data()
     {
         QTest::addColumn<QString>("shape");
