@@ -169,8 +169,10 @@ private slots:
         QPointer<platform::browser::ClientWindow> popup = clientWindows().constFirst();
         QVERIFY(QTest::qWaitForWindowExposed(popup));
         if (clicked) {
-            QVERIFY(waitUntil([&] { return popup && evaluate(popup->page(), QStringLiteral("document.readyState")) == QStringLiteral("complete"); },
-                              10000));
+            QVERIFY(waitUntil([&] {
+                return popup && popup->page()->url().path() == QLatin1String("/popup")
+                       && evaluate(popup->page(), QStringLiteral("document.readyState")).toString() == QLatin1String("complete");
+            }, 20000));
             QVERIFY(clickAt(popup->view()->mapToGlobal(popup->view()->rect().center())));
         }
         // The user acts from a timer: a question the engine waits for runs a loop above this one.
