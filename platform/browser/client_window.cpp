@@ -2,13 +2,17 @@
 
 #include "platform/application.h"
 #include "platform/browser/web_page.h"
+#include "platform/browser/web_profile.h"
 #include "platform/browser/web_view.h"
+
+#include <QCloseEvent>
 
 #include <QVBoxLayout>
 
 namespace platform::browser {
 
-ClientWindow::ClientWindow(QWidget *opener) : QWidget(opener, Qt::Window), m_view(new WebView(this))
+ClientWindow::ClientWindow(QWidget *opener)
+    : QWidget(opener, Qt::Window), m_view(new WebView(this)), m_page(m_view->webPage())
 {
     setObjectName(QStringLiteral("clientWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -27,9 +31,20 @@ ClientWindow::ClientWindow(QWidget *opener) : QWidget(opener, Qt::Window), m_vie
     connect(page(), &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
 }
 
+void ClientWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && !m_retired) {
+        m_retired = true;
+        // The view goes with the window; its page goes a little later (retirePage says why).
+        retirePage(m_page);
+        m_view->setPage(new QWebEnginePage(webProfile(), m_view));
+    }
+}
+
 WebPage *ClientWindow::page() const
 {
-    return m_view->webPage();
+    return m_page;
 }
 
 } // namespace platform::browser
