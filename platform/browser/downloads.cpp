@@ -5,6 +5,7 @@
 #include "platform/browser/page_question.h"
 #include "platform/browser/web_page.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,8 +23,12 @@ void askWhereToSave(QWebEngineDownloadRequest *download)
 {
     if (download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
-    // A download whose page went before the engine asked has no page, and the engine's page()
-    // then reads through a null pointer: with no page of the client left, none can be asked for.
+    // The question belongs to the window the user is in, not to the download's page: the engine's
+    // page() of a download reads through a null pointer when the document that asked for it went
+    // before the engine asked the client (navigated away, its renderer ended), as a page's storm of
+    // downloads makes common. The page's own rule below still asks for it once, before any question.
+    QWidget *owner = QApplication::activeWindow();
+    // With no page of the client left (it is ending), there is nobody to ask.
     if (WebPage::alive() == 0) {
         download->cancel();
         return;
@@ -44,7 +49,6 @@ void askWhereToSave(QWebEngineDownloadRequest *download)
             return;
         }
     }
-    QWidget *owner = windowOf(download);
     QFileDialog dialog(nullptr, QStringLiteral("Farklı Kaydet"));
     dialog.setObjectName(QStringLiteral("downloadSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
