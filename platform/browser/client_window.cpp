@@ -2,17 +2,13 @@
 
 #include "platform/application.h"
 #include "platform/browser/web_page.h"
-#include "platform/browser/web_profile.h"
 #include "platform/browser/web_view.h"
-
-#include <QCloseEvent>
 
 #include <QVBoxLayout>
 
 namespace platform::browser {
 
-ClientWindow::ClientWindow(QWidget *opener)
-    : QWidget(opener, Qt::Window), m_view(new WebView(this)), m_page(m_view->webPage())
+ClientWindow::ClientWindow(QWidget *opener) : QWidget(opener, Qt::Window), m_view(new WebView(this))
 {
     setObjectName(QStringLiteral("clientWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -31,20 +27,9 @@ ClientWindow::ClientWindow(QWidget *opener)
     connect(page(), &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
 }
 
-void ClientWindow::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    if (event->isAccepted() && !m_retired) {
-        m_retired = true;
-        // The view goes with the window; its page goes a little later (retirePage says why).
-        retirePage(m_page);
-        m_view->setPage(new QWebEnginePage(webProfile(), m_view));
-    }
-}
-
 WebPage *ClientWindow::page() const
 {
-    return m_page;
+    return m_view->webPage();
 }
 
 } // namespace platform::browser

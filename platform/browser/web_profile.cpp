@@ -7,9 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
-#include <QUrl>
-#include <QWebEnginePage>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineNotification>
@@ -30,34 +27,15 @@ QString folder(QStandardPaths::StandardLocation location)
     return QDir(QStandardPaths::writableLocation(location)).filePath(QStringLiteral("telvorix/browser"));
 }
 
-QList<QPointer<QWebEnginePage>> &retired()
-{
-    static QList<QPointer<QWebEnginePage>> pages;
-    return pages;
-}
-
 // Runs before the engine's own clean-up (routines run last added first); the cookie store is
-// written out when its profile goes, after the pages still retiring.
+// written out when its profile goes.
 void releaseProfile()
 {
-    for (const QPointer<QWebEnginePage> &page : std::as_const(retired()))
-        delete page.data();
-    retired().clear();
     delete instance();
     instance() = nullptr;
 }
 
 } // namespace
-
-void retirePage(QWebEnginePage *page)
-{
-    retired().removeAll(nullptr);
-    retired() << page;
-    page->setParent(nullptr);
-    QObject::connect(page, &QWebEnginePage::loadFinished, page, &QObject::deleteLater);
-    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, &QObject::deleteLater);
-    page->load(QUrl(QStringLiteral("about:blank")));
-}
 
 QWebEngineProfile *webProfile()
 {
