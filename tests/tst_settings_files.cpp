@@ -283,11 +283,11 @@ private slots:
             QVERIFY(QFile::link(target, file));
 
         platform::TextBuffer path;
-        const QString failure = failureOf([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); });
+        const std::optional<QString> failure = thrownText([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); });
         QFile t(target);
         QVERIFY(t.open(QIODevice::ReadOnly));
         if (!refused) {
-            QCOMPARE(failure, QStringLiteral("<no failure>"));
+            QCOMPARE(failure, std::nullopt);
             QCOMPARE(t.readAll(), QByteArray("yeni.kurum"));
             return;
         }
@@ -304,7 +304,7 @@ private slots:
         dir.put(QStringLiteral("bin/kurumsal.dat"), "eski.kurum");
         QVERIFY(QDir().mkdir(dir.file(QStringLiteral("bin/kurumsal.dat.tmp"))));
         platform::TextBuffer path;
-        QCOMPARE(failureOf([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); }),
+        QCOMPARE(thrownText([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); }),
                  QStringLiteral("Cannot create file \"%1\". Is a directory").arg(dir.file(QStringLiteral("bin/kurumsal.dat.tmp"))));
         QCOMPARE(dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("eski.kurum"));
     }

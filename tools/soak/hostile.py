@@ -126,7 +126,8 @@ def run(args, top, sample):
         configure.append("-DTELVORIX_SANITIZE=ON")
     env["TELVORIX_BUILD_DIR"] = build_dir
     if not args.no_build:
-        subprocess.run([os.path.join(top, "tools", "build")] + configure, env=env, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([os.path.join(top, "tools", "build")] + configure, env=env, check=True,
+                       stdout=subprocess.DEVNULL)
     driver = os.path.join(build_dir, "tools", "soak", "hostile_driver")
 
     home = tempfile.mkdtemp(prefix="telvorix-hostile.")
@@ -156,8 +157,10 @@ def run(args, top, sample):
                                "--seconds", str(args.seconds), "--seed", str(args.seed)],
                               cwd=work, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors)
     lines = []
-    reader = threading.Thread(target=lambda: lines.extend(l.decode("utf-8", "replace").rstrip("\n") for l in client.stdout),
-                              daemon=True)
+
+    def read():
+        lines.extend(raw.decode("utf-8", "replace").rstrip("\n") for raw in client.stdout)
+    reader = threading.Thread(target=read, daemon=True)
     reader.start()
     samples = {}
     started = None
@@ -165,14 +168,15 @@ def run(args, top, sample):
     while client.poll() is None and time.monotonic() < deadline:
         time.sleep(1)
         seen = list(lines)
-        if started is None and any(l.startswith("ready ") for l in seen):
+        if started is None and any(line.startswith("ready ") for line in seen):
             started = time.monotonic()
             time.sleep(5)
             samples["start"] = sample(client.pid)
         elif started is not None:
-            if "first minute" not in samples and time.monotonic() - started >= 60 and not any(l.startswith("end ") for l in seen):
+            ended = any(line.startswith("end ") for line in seen)
+            if "first minute" not in samples and time.monotonic() - started >= 60 and not ended:
                 samples["first minute"] = sample(client.pid)
-            if any(l.startswith("end ") for l in seen):
+            if any(line.startswith("end ") for line in seen):
                 time.sleep(2)
                 samples["end"] = sample(client.pid)
                 break
@@ -192,22 +196,24 @@ def run(args, top, sample):
     if os.environ.get("TELVORIX_SOAK_LOG"):  # the driver's lines, for a closer look
         with open(os.environ["TELVORIX_SOAK_LOG"], "w") as f:
             f.write("\n".join(lines) + "\n")
-    steps = collections.Counter(l.split(" ")[2] for l in lines if l.startswith("step "))
-    questions = collections.Counter(" ".join(l.split(" ")[1:3]) for l in lines
-                                    if l.startswith("question ") and not l.endswith(" late"))
-    late = sum(1 for l in lines if l.startswith("question ") and l.endswith(" late"))
-    boxes = collections.Counter(l[4:] for l in lines if l.startswith("box "))
-    end = [l.split(" ") for l in lines if l.startswith("end ")]
-    windows = max([int(l.split(" ")[3]) for l in lines if l.startswith("step ") and len(l.split(" ")) > 3] or [0])
-    quit_line = [l.split(" ") for l in lines if l.startswith("quit ")]
-    reports = [l for l in stderr.splitlines()
-               if re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer", l)]
+    steps = collections.Counter(line.split(" ")[2] for line in lines if line.startswith("step "))
+    questions = collections.Counter(" ".join(line.split(" ")[1:3]) for line in lines
+                                    if line.startswith("question ") and not line.endswith(" late"))
+    late = sum(1 for line in lines if line.startswith("question ") and line.endswith(" late"))
+    boxes = collections.Counter(line[4:] for line in lines if line.startswith("box "))
+    end = [line.split(" ") for line in lines if line.startswith("end ")]
+    windows = max([int(line.split(" ")[3]) for line in lines
+                   if line.startswith("step ") and len(line.split(" ")) > 3] or [0])
+    quit_line = [line.split(" ") for line in lines if line.startswith("quit ")]
+    reports = [line for line in stderr.splitlines()
+               if re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer", line)]
 
     print("hostile soak: %d s (%.0f s in all), seed %d%s, %d steps: %s" % (
         args.seconds, time.monotonic() - started_at, args.seed, ", sanitizer build" if args.asan else "",
         sum(steps.values()), ", ".join("%s %d" % kv for kv in sorted(steps.items()))))
     print("pages' own windows open at a step: at most %d" % windows)
-    print("questions: %d seen (%s)" % (sum(questions.values()), ", ".join("%s %d" % kv for kv in sorted(questions.items()))))
+    print("questions: %d seen (%s)" % (sum(questions.values()),
+                                       ", ".join("%s %d" % kv for kv in sorted(questions.items()))))
     print("  left open and answered 4 s on: %d" % late)
     if end:
         print("  open when the time was up: %s of %s" % (end[0][3], end[0][2]))
@@ -220,9 +226,10 @@ def run(args, top, sample):
     for when in ("start", "first minute", "end"):
         s = samples.get(when)
         if s:
-            print("memory %-12s client RSS %7.1f MiB (PSS %7.1f), engine's %d processes RSS %7.1f MiB (PSS %7.1f), tree RSS %7.1f MiB"
-                  % (when, s["client_rss"] / 1024, s["client_pss"] / 1024, s["engine_processes"], s["engine_rss"] / 1024,
-                     s["engine_pss"] / 1024, (s["client_rss"] + s["engine_rss"]) / 1024))
+            print("memory %-12s client RSS %7.1f MiB (PSS %7.1f), engine's %d processes RSS %7.1f MiB (PSS %7.1f), "
+                  "tree RSS %7.1f MiB"
+                  % (when, s["client_rss"] / 1024, s["client_pss"] / 1024, s["engine_processes"],
+                     s["engine_rss"] / 1024, s["engine_pss"] / 1024, (s["client_rss"] + s["engine_rss"]) / 1024))
     print("client exit status after ÇIKIŞ: %s" % client.returncode)
     print("sanitizer reports: %d" % len(reports))
     for line in reports[:20]:
