@@ -104,7 +104,12 @@ private slots:
             // reaches the client only once the question has ended, so the close box is the way.
             {"sign-in", "credentialsDialog", "location = '/signin'", false, false, false},
             {"proxy sign-in", "credentialsDialog", "location = '/proxy-signin'", false, true, false},
-            {"save dialog", "downloadSaveDialog", "location = '/file'", false, false, false},
+            // A download the user's click starts goes to the save dialog (one a script starts is
+            // asked about first).
+            {"save dialog", "downloadSaveDialog",
+             "document.body.innerHTML = '<a href=\\'/file\\' style=\\'display:block;position:fixed;left:0;top:0;"
+             "right:0;bottom:0\\'>dosya</a>'",
+             true, false, false},
             {"file chooser", "fileChooser", "", true, false, false},
             {"page dialog", "pageDialog", "setTimeout(() => alert('Merhaba'), 0)", false, false, false},
         };
