@@ -77,33 +77,43 @@ QByteArray machineId()
     return QByteArrayLiteral("no-machine-id");
 }
 
-// False when there is no key file. A key that is there but cannot be used throws: it is never
-// taken for a missing one. Group or other rights on the user's own key are taken away.
-bool readFileKey(const QString &pathText, Secret &key)
+enum class KeyFile { Missing, Read, Unusable };
+
+// The key file, opened without following a symbolic link; its kind, owner and size are checked
+// before anything changes its mode. A key that is there but cannot be used is never taken for a
+// missing one: `reason` says why. Group or other rights on the user's own key are taken away.
+KeyFile readFileKey(const QString &pathText, Secret &key, QString &reason)
 {
     const QByteArray path = QFile::encodeName(pathText);
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENOENT)
-            return false;
-        throw unusableKey(pathText, systemReason(errno));
+            return KeyFile::Missing;
+        reason = errno == ELOOP ? QStringLiteral("Is a symbolic link") : systemReason(errno);
+        return KeyFile::Unusable;
     }
     const auto done = qScopeGuard([fd] { ::close(fd); });
+    const auto unusable = [&reason](const QString &why) {
+        reason = why;
+        return KeyFile::Unusable;
+    };
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        throw unusableKey(pathText, systemReason(errno));
+        return unusable(systemReason(errno));
     if (!S_ISREG(st.st_mode))
-        throw unusableKey(pathText, S_ISCHR(st.st_mode) ? QStringLiteral("Is a character device") : unusableKind(st.st_mode));
+        return unusable(S_ISCHR(st.st_mode) ? QStringLiteral("Is a character device") : unusableKind(st.st_mode));
     if (st.st_uid != ::geteuid())
-        throw unusableKey(pathText, QStringLiteral("It belongs to another user"));
+        return unusable(QStringLiteral("It belongs to another user"));
+    if (st.st_size != off_t(key.size()))
+        return unusable(QStringLiteral("It holds %1 bytes instead of %2").arg(qint64(st.st_size)).arg(key.size()));
     if ((st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0)
-        throw unusableKey(pathText, QStringLiteral("Others may read it and it cannot be made private: ") + systemReason(errno));
-    const ssize_t n = st.st_size == off_t(key.size()) ? ::read(fd, key.data(), key.size()) : ssize_t(st.st_size);
+        return unusable(QStringLiteral("Others may read it and it cannot be made private: ") + systemReason(errno));
+    const ssize_t n = ::read(fd, key.data(), key.size());
     if (n < 0)
-        throw unusableKey(pathText, systemReason(errno));
+        return unusable(systemReason(errno));
     if (n != ssize_t(key.size()))
-        throw unusableKey(pathText, QStringLiteral("It holds %1 bytes instead of %2").arg(n).arg(key.size()));
-    return true;
+        return unusable(QStringLiteral("It holds %1 bytes instead of %2").arg(n).arg(key.size()));
+    return KeyFile::Read;
 }
 
 // Every missing folder down to `folder`, private to the user; the first that cannot be made
@@ -143,32 +153,40 @@ void createFileKey(const QString &pathText, Secret &key)
         return;
     if (error != EEXIST)
         throw fail(error);
-    if (!readFileKey(pathText, key)) // the name exists but leads nowhere (a link to nothing)
+    QString reason;
+    const KeyFile other = readFileKey(pathText, key, reason); // the one that took the name first
+    if (other == KeyFile::Unusable)
+        throw unusableKey(pathText, reason);
+    if (other == KeyFile::Missing)
         throw fail(EEXIST);
 }
 
-// The key of this user on this machine; made on first use when `create` is set.
-bool machineKey(Secret &key, bool create)
+// The key of this user on this machine; made on first use when `create` is set. `keyPath` and
+// `reason` tell a key file that is there but cannot be used.
+KeyFile machineKey(Secret &key, bool create, QString &keyPath, QString &reason)
 {
     initialise();
     const QString folder = configFolder();
     if (folder.isEmpty()) {
         if (!create)
-            return false;
+            return KeyFile::Missing;
         throw keyError("Cannot create file \"%1\". %2", QStringLiteral("<home folder unknown>/.config") + keyName,
                        QStringLiteral("Neither XDG_CONFIG_HOME nor HOME names an absolute folder"));
     }
-    const QString pathText = folder + keyName;
+    keyPath = folder + keyName;
     Secret fileKey(fileKeySize);
-    if (!readFileKey(pathText, fileKey)) {
+    const KeyFile found = readFileKey(keyPath, fileKey, reason);
+    if (found == KeyFile::Unusable)
+        return found;
+    if (found == KeyFile::Missing) {
         if (!create)
-            return false;
-        createFileKey(pathText, fileKey);
+            return found;
+        createFileKey(keyPath, fileKey);
     }
     const QByteArray machine = machineId();
     crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char *>(machine.constData()),
                        std::size_t(machine.size()), fileKey.data(), fileKey.size());
-    return true;
+    return KeyFile::Read;
 }
 
 } // namespace
@@ -176,7 +194,9 @@ bool machineKey(Secret &key, bool create)
 QString protectSecret(const QString &value)
 {
     Secret key(crypto_secretbox_KEYBYTES);
-    machineKey(key, true);
+    QString keyPath, reason;
+    if (machineKey(key, true, keyPath, reason) == KeyFile::Unusable)
+        throw unusableKey(keyPath, reason);
     Secret plain(0);
     plain.bytes = toAnsi(value);
     QByteArray sealed(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size()), '\0');
@@ -192,7 +212,7 @@ bool isProtectedSecret(const QString &fileText)
     return trim(fileText).startsWith(QLatin1String(magic));
 }
 
-QString unprotectSecret(const QString &fileText)
+QString unprotectSecret(const QString &fileText, QString *keyFault)
 {
     if (!isProtectedSecret(fileText))
         return fileText;
@@ -202,7 +222,13 @@ QString unprotectSecret(const QString &fileText)
     if (std::size_t(sealed.size()) < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return {};
     Secret key(crypto_secretbox_KEYBYTES);
-    if (!machineKey(key, false))
+    QString keyPath, reason;
+    const KeyFile found = machineKey(key, false, keyPath, reason);
+    if (found == KeyFile::Unusable && keyFault)
+        *keyFault = QStringLiteral("Cannot open file \"%1\". %2. The saved password could not be read and counts as "
+                                   "empty: restore the file from a backup, or remove it and save the password again.")
+                        .arg(keyPath, reason);
+    if (found != KeyFile::Read)
         return {};
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
     const std::size_t cipherSize = std::size_t(sealed.size()) - crypto_secretbox_NONCEBYTES;

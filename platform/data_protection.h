@@ -5,7 +5,7 @@
 // The key is a random 32-byte secret in the user's configuration folder ($XDG_CONFIG_HOME, else
 // $HOME/.config; mode 0600), bound to the machine by hashing it with /etc/machine-id: only this
 // user on this machine turns the text back. A key, once there, is never replaced: one that cannot
-// be used makes both calls throw, naming it.
+// be used makes saving throw, naming it, and reading count the protected text as empty.
 #include <QString>
 
 namespace platform {
@@ -18,8 +18,9 @@ QString protectSecret(const QString &value);
 bool isProtectedSecret(const QString &fileText);
 
 // A protected text turned back into its value; an empty text when it cannot be turned back (another
-// user's or machine's, no key, or damaged). A text not in protected form is returned as it stands.
-// Throws PlatformError when the key there cannot be used.
-QString unprotectSecret(const QString &fileText);
+// user's or machine's, no key, a key that cannot be used, or damaged). A text not in protected form
+// is returned as it stands. When the key file is there but cannot be used, `keyFault` (if given)
+// receives what the user is to read: the key file, why, and what to do.
+QString unprotectSecret(const QString &fileText, QString *keyFault = nullptr);
 
 } // namespace platform

@@ -109,10 +109,16 @@ bool namesFile(const QByteArray &path, int fd)
     return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameInode(opened, named);
 }
 
+bool folderTakesNoNewFile(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
 // A new temporary file, locked so that a second writer of the same file keeps off it. One left by
 // a write that was killed (nobody holds its lock any more) is removed first; one that a live writer
-// holds is left to it. Returns -1 with the cause in `error`.
-int lockedTemporary(const QByteArray &path, int &error)
+// holds is left to it. Returns -1 with the cause in `error`; `inTheWay` tells a temporary file that
+// is there and cannot be taken away (a folder of that name, one another writer holds).
+int lockedTemporary(const QByteArray &path, int &error, bool &inTheWay)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -129,22 +135,19 @@ int lockedTemporary(const QByteArray &path, int &error)
         Fd left{::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
         if (left.fd >= 0 && ::flock(left.fd, LOCK_EX | LOCK_NB) != 0) {
             error = errno;
+            inTheWay = true;
             return -1;
         }
         if (left.fd >= 0 && !namesFile(path, left.fd))
             continue;
         if (::unlink(path.constData()) != 0 && errno != ENOENT) {
             error = errno;
+            inTheWay = !folderTakesNoNewFile(error);
             return -1;
         }
     }
     error = EWOULDBLOCK;
     return -1;
-}
-
-bool folderTakesNoNewFile(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 // The new content in a temporary file beside the file, renamed over it in one step, with the old
@@ -154,8 +157,11 @@ bool replaced(const QByteArray &file, const QByteArray &bytes, const struct stat
 {
     const QByteArray temporary = file + ".tmp";
     int error = 0;
-    Fd fresh{lockedTemporary(temporary, error)};
+    bool inTheWay = false;
+    Fd fresh{lockedTemporary(temporary, error, inTheWay)};
     if (fresh.fd < 0) {
+        if (inTheWay) // the temporary file is named, not the file: it is the one to see to
+            Failure{fail.form, temporary}(error);
         if (old && folderTakesNoNewFile(error))
             return false;
         fail(error);
@@ -256,6 +262,11 @@ void TextBuffer::saveToFile(const QString &name) const
     // Writers exclude each other and readers through an advisory lock on the existing file.
     if (S_ISREG(st.st_mode) && ::flock(existing.fd, LOCK_EX | LOCK_NB) != 0)
         fail(errno);
+
+    // As root, a link (symbolic, or a further name) to a file another user owns is not written
+    // through: root's write would land in a file the link's maker may have chosen for it.
+    if (::geteuid() == 0 && S_ISREG(st.st_mode) && (S_ISLNK(link.st_mode) || st.st_nlink > 1) && st.st_uid != 0)
+        fail(QStringLiteral("It is a link to a file of another user"));
 
     // Only a regular file with one name is replaced; a link, a device or a file with further names
     // is written in place, so that the link, the device and the other names stay what they are.

@@ -1,6 +1,9 @@
 #include "settings/settings_files.h"
 
 #include "platform/data_protection.h"
+#include "platform/message_box.h"
+
+#include <QSet>
 
 namespace settings {
 
@@ -18,7 +21,15 @@ void write(platform::TextBuffer &path, const QString &name, const QString &value
 
 QString readPassword(platform::TextBuffer &path)
 {
-    return platform::unprotectSecret(read(path, pass));
+    QString keyFault;
+    const QString value = platform::unprotectSecret(read(path, pass), &keyFault);
+    // Said once in the client's run: each settings load reads the password again.
+    static QSet<QString> told;
+    if (!keyFault.isEmpty() && !told.contains(keyFault)) {
+        told.insert(keyFault);
+        platform::showMessage(keyFault);
+    }
+    return value;
 }
 
 void writePassword(platform::TextBuffer &path, const QString &value)

@@ -21,7 +21,9 @@ QString read(platform::TextBuffer &path, const QString &name);
 void write(platform::TextBuffer &path, const QString &name, const QString &value);
 
 // "bin\pass.dat" holds the password in protected form; a plain file is read as its value and a
-// protected one that cannot be turned back reads as empty.
+// protected one that cannot be turned back reads as empty. A key file that is there but cannot be
+// used is said in a plain box, once in the client's run, naming it and what the user can do;
+// saving then fails, naming it, and writes nothing.
 QString readPassword(platform::TextBuffer &path);
 void writePassword(platform::TextBuffer &path, const QString &value);
 

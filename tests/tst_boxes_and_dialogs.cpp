@@ -271,20 +271,45 @@ private slots:
         QVERIFY2(frame.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(frame.width()).arg(needed)));
     }
 
-    // A page calling alert() again 10 ms after each one is closed: while one is open, the close
-    // box and ÇIKIŞ end the client (its loop, as the entry runs it, returns 0).
+    // A page that asks again 10 ms after each question has ended (an alert, a sign-in for one more
+    // image, one more download): while one is open, the close box and ÇIKIŞ end the client (its
+    // loop, as the entry runs it, returns 0).
     void pageDialogsHoldNoWindow_data()
     {
+        QTest::addColumn<QString>("flood");
         QTest::addColumn<bool>("closeBox");
-        QTest::newRow("close box") << true;
-        QTest::newRow("ÇIKIŞ") << false;
+        for (const char *flood : {"alert", "sign-in", "download"}) {
+            QTest::addRow("%s, close box", flood) << QString::fromLatin1(flood) << true;
+            QTest::addRow("%s, ÇIKIŞ", flood) << QString::fromLatin1(flood) << false;
+        }
     }
     void pageDialogsHoldNoWindow()
     {
+        QFETCH(QString, flood);
         QFETCH(bool, closeBox);
-        m_hosts["www.telvorix.test"].setReply("/", Reply::ok(floodPage("alert('Merhaba')"), "text/html; charset=utf-8"));
+        LoopbackServer &www = m_hosts["www.telvorix.test"];
+        if (flood == QLatin1String("alert")) {
+            www.setReply("/", Reply::ok(floodPage("alert('Merhaba')"), "text/html; charset=utf-8"));
+        } else if (flood == QLatin1String("sign-in")) {
+            www.setReply("/", Reply::ok("<html><body><script>let n = 0; function again() { const i = new Image(); "
+                                        "i.onload = i.onerror = () => setTimeout(again, 10); i.src = '/auth?' + n++; } "
+                                        "again();</script></body></html>",
+                                        "text/html; charset=utf-8"));
+            Reply asking = Reply::error(401, "Unauthorized");
+            asking.headers << qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Santral\""));
+            www.setReply("/auth", asking);
+        } else {
+            www.setReply("/", Reply::ok("<html><body><script>let n = 0; setInterval(() => { const a = "
+                                        "document.createElement('a'); a.href = '/file?' + n++; a.download = 'r.csv'; "
+                                        "a.click(); }, 10);</script></body></html>",
+                                        "text/html; charset=utf-8"));
+            Reply file = Reply::ok("a;b\r\n", "text/csv");
+            file.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"r.csv\""));
+            www.setReply("/file", file);
+        }
         MessageBoxRecorder boxes; // the start-up's load fails here: its box is answered
-        ClientFixture c;
+        std::optional<ClientFixture> client(std::in_place);
+        ClientFixture &c = *client;
         connect(&c.ana, &Tana::closed, qApp, [] { QCoreApplication::exit(0); });
         bool asked = false;
         QTimer user;
@@ -307,7 +332,12 @@ private slots:
             c.ana.show();
             controls::cxButton3(c.ana)->click(); // BİZE ULAŞIN opens the page
         });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        const int ended = QCoreApplication::exec();
+        // The requests the engine held while a question was open reach the client after its end,
+        // with no page of it left; they are let in before the next case builds pages again.
+        client.reset();
+        QTest::qWait(500);
+        QCOMPARE(ended, 0);
         QVERIFY(asked);
     }
 

@@ -642,7 +642,7 @@ private slots:
     }
 
     // A key the user cannot read (root reads every file, so the child is not root) is not taken for
-    // a missing one: it is kept, the save and the read name it, and "bin\pass.dat" stays.
+    // a missing one: it is kept, the save fails naming it, the read says so, and "bin\pass.dat" stays.
     void unreadableKeyIsKept()
     {
         Scene scene(Layout{});
@@ -663,7 +663,14 @@ private slots:
                                             "without it: restore the file from a backup, or remove it and save the password again")
                                  .arg(scene.keyFile());
         QCOMPARE(run.with(QStringLiteral("box:")), QStringList{text + QLatin1Char('.')});
-        QCOMPARE(scene.run({QStringLiteral("password")}).with(QStringLiteral("password:")), QStringList{QStringLiteral("error:") + text});
+        // Read, the password counts as empty, and a plain box names the key.
+        const ChildRun read = scene.run({QStringLiteral("password")});
+        QCOMPARE(read.with(QStringLiteral("password:")), QStringList{QString()});
+        QCOMPARE(read.with(QStringLiteral("box:")),
+                 QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied. The saved password could not be read "
+                                            "and counts as empty: restore the file from a backup, or remove it and save the "
+                                            "password again.")
+                                 .arg(scene.keyFile())});
         QCOMPARE(scene.bytes(QStringLiteral("bin/pass.dat")), saved);
         QVERIFY(keyFile.open(QIODevice::ReadOnly));
         QCOMPARE(keyFile.readAll(), keyBytes);

@@ -216,26 +216,46 @@ private slots:
         QCOMPARE(entries(box.path(workingDir + QStringLiteral("/bin"))).size(), settingsFiles.size());
     }
 
-    // A first start that fails half-way says why and starts nothing, and leaves no half bin/ that
-    // later starts would take for the user's; the next start makes bin/ whole.
-    void aFailedFirstStartLeavesNoBin()
+    // A first start with a default that cannot be read, or is larger than the client reads, copies
+    // the rest, leaves that file empty, says why on standard error and in the system journal, and
+    // starts the client; later starts leave bin/ alone.
+    void aDefaultThatCannotBeCopiedIsLeftEmpty_data()
     {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QByteArray>("why");
+        QTest::newRow("cannot be read") << "unreadable" << QByteArray("cannot be read / okunamıyor");
+        QTest::newRow("larger than 1 MiB") << "large" << QByteArray("is larger than 1 MiB / 1 MiB'tan büyük");
+    }
+    void aDefaultThatCannotBeCopiedIsLeftEmpty()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QByteArray, why);
         Sandbox box;
+        box.provideBoxTool(QStringLiteral("logger"));
         writeFile(box.defaults() + QStringLiteral("/bin/pbx.dat"), "3");
-        // A regular file that cannot be read, even by root: its copy fails after pbx.dat's.
-        QDir().mkpath(box.defaults() + QStringLiteral("/bin"));
-        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), box.defaults() + QStringLiteral("/bin/server.dat")));
-        const ProgramResult failed = box.start();
-        QCOMPARE(failed.code, 1);
-        QCOMPARE(failed.out, QByteArray());
-        QVERIFY2(failed.err.contains("server.dat"), failed.err);
-        QCOMPARE(entries(QFileInfo(box.bin()).path()), QStringList());
+        writeFile(box.defaults() + QStringLiteral("/bin/user.dat"), "ayse");
+        const QString server = box.defaults() + QStringLiteral("/bin/server.dat");
+        if (shape == QLatin1String("unreadable")) {
+            // A regular file that cannot be read, even by root.
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), server));
+        } else {
+            writeFile(server, QByteArray(1024 * 1024 + 1, 'x'));
+        }
+        const ProgramResult r = box.start();
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=unset\n");
+        const QByteArray note = QFile::encodeName(server) + ' ' + why + ": bin/server.dat is left empty / boş bırakıldı";
+        QCOMPARE(r.err, "telvorix-musteri-paneli: " + note + '\n');
+        QCOMPARE(box.boxToolCall(QStringLiteral("logger")), "-t\ntelvorix-musteri-paneli\n--\n" + note + '\n');
+        QCOMPARE(entries(box.bin()).size(), settingsFiles.size());
+        QCOMPARE(readFile(box.bin() + QStringLiteral("/server.dat")), QByteArray());
+        QCOMPARE(readFile(box.bin() + QStringLiteral("/pbx.dat")), QByteArray("3"));
+        QCOMPARE(readFile(box.bin() + QStringLiteral("/user.dat")), QByteArray("ayse"));
+        QCOMPARE(entries(QFileInfo(box.bin()).path()), QStringList{QStringLiteral("bin")});
 
-        QVERIFY(QFile::remove(box.defaults() + QStringLiteral("/bin/server.dat")));
         const ProgramResult next = box.start();
         QCOMPARE(next.code, 0);
-        QCOMPARE(entries(box.bin()).size(), settingsFiles.size());
-        QCOMPARE(readFile(box.bin() + QStringLiteral("/pbx.dat")), QByteArray("3"));
+        QCOMPARE(next.err, QByteArray());
     }
 
     // The client places its windows and finds the taskbar through X11: under Wayland it runs on

@@ -608,7 +608,7 @@ private slots:
             QVERIFY(QDir(documents()).removeRecursively());
         serve("/yukle", "<input type='file' id='file' style='display:block;width:300px;height:80px'>");
         QString folder;
-        ModalAnswerer<QFileDialog> choose(QStringLiteral("uploadChooser"), [&](QFileDialog &dialog) {
+        ModalAnswerer<QFileDialog> choose(QStringLiteral("fileChooser"), [&](QFileDialog &dialog) {
             folder = dialog.directory().absolutePath();
             dialog.reject();
         });

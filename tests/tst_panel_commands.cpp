@@ -245,7 +245,10 @@ private slots:
                                   "file:///etc/passwd", "/etc/passwd", "~/notlar.txt", "data:text/html,<h1>X</h1>",
                                   "about:blank", "view-source:http://corp.telvorix.test/", "qrc:/index.html",
                                   "chrome://version", "mailto:x", "ftp://corp.telvorix.test/", "http://a b.com",
-                                  "a b.com", "http://", "https:///etc/passwd", "http:corp.telvorix.test"})
+                                  "a b.com", "http://", "https:///etc/passwd", "http:corp.telvorix.test",
+                                  // user information hides the real host; a scheme's name is no host
+                                  "http://evil.test\\@a.test/", "http://x%2f@a.test/", "http://user@host/",
+                                  "user@corp.telvorix.test", "javascript:1", "JavaScript:1/x", "file:22"})
             QTest::newRow(typed) << QString::fromUtf8(typed) << true << notAWebAddress(QString::fromUtf8(typed));
         QTest::newRow("blanks around a script") << " javascript:alert(1)\t" << true << notAWebAddress("javascript:alert(1)");
         // Also with no bin folder: the refusal comes before the save.

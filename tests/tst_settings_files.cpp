@@ -3,6 +3,7 @@
 #include "platform/ansi_text.h"
 #include "platform/data_protection.h"
 #include "settings/settings_files.h"
+#include "support/message_box_recorder.h"
 #include "support/scoped_env.h"
 #include "support/temp_working_dir.h"
 #include "support/test_main.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
@@ -247,6 +249,66 @@ private slots:
 
     // Only a regular file with one name is replaced by a new file; a link to a device and a file
     // with a second name are written in place, and a replaced file keeps its mode and owner.
+    // As root, a settings file that is a link (symbolic, or a further name) to a file of another
+    // user is not written through: the error names the settings file, both files stay as they were.
+    // A link to root's own file is written through as before.
+    void rootWritesNoLinkToAnotherUsersFile_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("symbolic link, another user's file") << "symbolic" << true;
+        QTest::newRow("second name of another user's file") << "hard" << true;
+        QTest::newRow("symbolic link, root's own file") << "own" << false;
+    }
+    void rootWritesNoLinkToAnotherUsersFile()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, refused);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        TempWorkingDir dir;
+        QTemporaryDir elsewhere;
+        const QString file = dir.file(QStringLiteral("bin/kurumsal.dat"));
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write("hedef");
+        }
+        if (shape != QLatin1String("own"))
+            QCOMPARE(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+        if (shape == QLatin1String("hard"))
+            QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()), 0);
+        else
+            QVERIFY(QFile::link(target, file));
+
+        platform::TextBuffer path;
+        const std::optional<QString> failure = thrownText([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); });
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        if (!refused) {
+            QCOMPARE(failure, std::nullopt);
+            QCOMPARE(t.readAll(), QByteArray("yeni.kurum"));
+            return;
+        }
+        QCOMPARE(failure, QStringLiteral("Cannot create file \"%1\". It is a link to a file of another user").arg(file));
+        QCOMPARE(t.readAll(), QByteArray("hedef"));
+        QCOMPARE(QFileInfo(file).isSymLink(), shape == QLatin1String("symbolic"));
+    }
+
+    // A temporary file in the way of a save that cannot be taken away (a folder of that name): the
+    // error names it, not the settings file, and the settings file keeps its value.
+    void temporaryFileInTheWayIsNamed()
+    {
+        TempWorkingDir dir;
+        dir.put(QStringLiteral("bin/kurumsal.dat"), "eski.kurum");
+        QVERIFY(QDir().mkdir(dir.file(QStringLiteral("bin/kurumsal.dat.tmp"))));
+        platform::TextBuffer path;
+        QCOMPARE(thrownText([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); }),
+                 QStringLiteral("Cannot create file \"%1\". Is a directory").arg(dir.file(QStringLiteral("bin/kurumsal.dat.tmp"))));
+        QCOMPARE(dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("eski.kurum"));
+    }
+
     void writeLeavesTheFileWhatItWas_data()
     {
         QTest::addColumn<QString>("shape");
@@ -394,8 +456,9 @@ private slots:
         QCOMPARE(sf::readPassword(path), QStringLiteral("yeni-parola"));
     }
 
-    // A key that is there but cannot serve is never replaced: saving and reading the password both
-    // fail, naming the key and what the user can do, and "bin\pass.dat" stays as it was.
+    // A key that is there but cannot serve is never replaced, and nothing changes its mode: saving
+    // the password fails, naming the key and what the user can do, and "bin\pass.dat" stays as it
+    // was; reading it counts the password as empty and says so once, in a plain box naming the key.
     void unusableKeyIsNeverReplaced_data()
     {
         QTest::addColumn<QString>("shape");
@@ -405,42 +468,74 @@ private slots:
         QTest::newRow("too long") << "long" << "It holds 33 bytes instead of 32";
         QTest::newRow("a folder") << "folder" << "Is a directory";
         QTest::newRow("another user's") << "owner" << "It belongs to another user";
+        // The user's own file, setuid and readable by others: its size is refused before its mode is touched.
+        QTest::newRow("own setuid file of 100 bytes") << "setuid" << "It holds 100 bytes instead of 32";
+        // A link is not followed, whatever it leads to: a good key, or a setuid file of root's.
+        QTest::newRow("a link to a key") << "link" << "Is a symbolic link";
+        QTest::newRow("a link to root's setuid file") << "rootlink" << "Is a symbolic link";
     }
     void unusableKeyIsNeverReplaced()
     {
         QFETCH(QString, shape);
         QFETCH(QString, reason);
-        if (shape == QLatin1String("owner") && ::geteuid() != 0)
-            QSKIP("only root can give the key to another user");
+        if ((shape == QLatin1String("owner") || shape == QLatin1String("rootlink")) && ::geteuid() != 0)
+            QSKIP("only root can give a file to another user or to root");
         SavedPassword fixture;
         platform::TextBuffer &path = fixture.path;
         const QString &key = fixture.key;
         const QByteArray saved = fixture.dir.bytes(QStringLiteral("bin/pass.dat"));
         const QByteArray keyName = QFile::encodeName(key);
+        QTemporaryDir elsewhere;
+        const QByteArray target = QFile::encodeName(elsewhere.filePath(QStringLiteral("target")));
+        const auto resize = [&](qint64 size) {
+            QFile f(key);
+            return f.open(QIODevice::ReadWrite) && f.resize(size);
+        };
         if (shape == QLatin1String("folder")) {
             QVERIFY(QFile::remove(key));
             QVERIFY(QDir().mkdir(key));
         } else if (shape == QLatin1String("owner")) {
             QCOMPARE(::chown(keyName.constData(), 65534, 65534), 0);
+        } else if (shape == QLatin1String("setuid")) {
+            QVERIFY(resize(100));
+            QCOMPARE(::chmod(keyName.constData(), 04755), 0);
+        } else if (shape == QLatin1String("link") || shape == QLatin1String("rootlink")) {
+            QCOMPARE(::rename(keyName.constData(), target.constData()), 0);
+            if (shape == QLatin1String("rootlink")) {
+                QFile f(QFile::decodeName(target));
+                QVERIFY(f.open(QIODevice::ReadWrite) && f.resize(100));
+                f.close();
+                QCOMPARE(::chown(target.constData(), 0, 0), 0);
+                QCOMPARE(::chmod(target.constData(), 04755), 0);
+            }
+            QCOMPARE(::symlink(target.constData(), keyName.constData()), 0);
         } else {
-            QFile f(key);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.resize(shape == QLatin1String("empty") ? 0 : shape == QLatin1String("short") ? 31 : 33));
+            QVERIFY(resize(shape == QLatin1String("empty") ? 0 : shape == QLatin1String("short") ? 31 : 33));
         }
-        struct stat before {};
-        QCOMPARE(::stat(keyName.constData(), &before), 0);
+        struct stat before {}, targetBefore {};
+        QCOMPARE(::lstat(keyName.constData(), &before), 0);
+        ::stat(target.constData(), &targetBefore);
 
         const QString expected = QStringLiteral("Cannot open file \"%1\". %2. The saved password cannot be read without it: "
                                                 "restore the file from a backup, or remove it and save the password again")
                                      .arg(key, reason);
         QCOMPARE(thrownText([&] { sf::writePassword(path, QStringLiteral("yeni-parola")); }), expected);
         QCOMPARE(fixture.dir.bytes(QStringLiteral("bin/pass.dat")), saved);
-        QCOMPARE(thrownText([&] { sf::readPassword(path); }), expected);
-        struct stat after {};
-        QCOMPARE(::stat(keyName.constData(), &after), 0);
+        MessageBoxRecorder boxes;
+        QCOMPARE(sf::readPassword(path), QString());
+        QCOMPARE(sf::readPassword(path), QString()); // the next load: read, not said again
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cannot open file \"%1\". %2. The saved password could not be read "
+                                                           "and counts as empty: restore the file from a backup, or remove it "
+                                                           "and save the password again.")
+                                                .arg(key, reason)});
+        struct stat after {}, targetAfter {};
+        QCOMPARE(::lstat(keyName.constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_size, before.st_size);
         QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_mode, before.st_mode);
+        ::stat(target.constData(), &targetAfter);
+        QCOMPARE(targetAfter.st_mode, targetBefore.st_mode);
     }
 
     // The key's folder by the XDG rules: $XDG_CONFIG_HOME when it is an absolute path, else

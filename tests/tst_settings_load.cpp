@@ -1,6 +1,7 @@
 // The settings load at start-up and in AYARLAR: the settings files and the configuration host's four
 // files into the dialog and the main window, its failures, and what runs or is skipped after it.
 #include "platform/browser/browser.h"
+#include "platform/data_protection.h"
 #include "platform/failure.h"
 #include "platform/http_client.h"
 #include "support/client_fixture.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -440,6 +442,37 @@ private slots:
         QCOMPARE(controls::server(ayar)->isEnabled(), !c.otoAfter);
         for (auto it = c.filesAfter.begin(); it != c.filesAfter.end(); ++it)
             QCOMPARE(rig.dir.bytes(QStringLiteral("bin/%1.dat").arg(it.key())), it.value());
+    }
+
+    // A key file that cannot be used (cut to 5 bytes) with the password saved in protected form: the
+    // password counts as empty, one plain box names the key, and the load goes on to its end. The
+    // load of AYARLAR reads it again without a box and opens the dialog.
+    void aKeyThatCannotBeUsedDoesNotStopTheLoad()
+    {
+        QTemporaryDir config;
+        ScopedEnv home("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        Files files = standardFiles();
+        files[QStringLiteral("pass")] = platform::protectSecret(QStringLiteral("parola")).toLatin1();
+        const QString key = config.filePath(QStringLiteral("telvorix/data-protection.key"));
+        QVERIFY(QFile::resize(key, 5));
+        Rig rig(files);
+        rig.client.ana.show();
+        QCOMPARE(rig.boxTexts(), QStringList{QStringLiteral("Cannot open file \"%1\". It holds 5 bytes instead of 32. The saved "
+                                                            "password could not be read and counts as empty: restore the file "
+                                                            "from a backup, or remove it and save the password again.")
+                                                 .arg(key)});
+        QCOMPARE(rig.requestedPaths(), fourPaths);
+        Settings after = loaded();
+        after.pass = QString();
+        QCOMPARE(observe(rig.client), after);
+        QVERIFY(!(rig.client.ana.windowState() & Qt::WindowMaximized)); // the load ended normally
+
+        rig.boxes.clear();
+        QTest::mouseClick(controls::cxButton2(rig.client.ana), Qt::LeftButton);
+        QCOMPARE(rig.boxTexts(), QStringList());
+        QVERIFY(rig.client.ayar.isVisible());
+        rig.client.ayar.hide();
+        QCOMPARE(QFileInfo(key).size(), 5);
     }
 
     // The OK command run by the fallback fails on its third file: the load ends there.

@@ -1,19 +1,17 @@
 #include "platform/browser/certificate_check.h"
 
 #include "platform/application.h"
+#include "platform/browser/page_question.h"
 
 #include "build_config.h"
 
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QSslCertificate>
-#include <QTimer>
 #include <QWebEngineCertificateError>
 
 namespace platform::browser {
@@ -69,27 +67,27 @@ void answerCertificateError(QWebEngineCertificateError error, QWidget *window)
         error.rejectCertificate();
         return;
     }
-    // The engine waits for the answer; the question runs from the event loop, not inside its call.
+    // The engine waits for the answer: the question is shown and the call returns; no loop runs
+    // for it. The page's window closing under it answers "no".
     error.defer();
-    QPointer<QWidget> owner(window);
-    QTimer::singleShot(0, qApp, [error, owner]() mutable {
-        QMessageBox box(QMessageBox::Warning, applicationTitle(),
-                        QStringLiteral("%1 sunucusunun güvenlik sertifikası doğrulanamadı:\n%2\n\n"
-                                       "Yine de devam etmek istiyor musunuz?")
-                            .arg(error.url().host(), error.description()),
-                        QMessageBox::NoButton, owner);
-        box.setObjectName(QStringLiteral("certificateQuestion"));
-        box.setTextFormat(Qt::PlainText);
-        QPushButton *yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
-        QPushButton *no = box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
-        box.setDefaultButton(no);
-        box.setEscapeButton(no);
-        box.exec();
-        if (box.clickedButton() == yes)
+    auto *box = new QMessageBox(QMessageBox::Warning, applicationTitle(),
+                                QStringLiteral("%1 sunucusunun güvenlik sertifikası doğrulanamadı:\n%2\n\n"
+                                               "Yine de devam etmek istiyor musunuz?")
+                                    .arg(error.url().host(), error.description()),
+                                QMessageBox::NoButton);
+    box->setObjectName(QStringLiteral("certificateQuestion"));
+    box->setTextFormat(Qt::PlainText);
+    QPushButton *yes = box->addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
+    QPushButton *no = box->addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    QObject::connect(box, &QDialog::finished, box, [box, yes, error]() mutable {
+        if (box->clickedButton() == yes)
             error.acceptCertificate();
         else
             error.rejectCertificate();
     });
+    askLater(box, window);
 }
 
 } // namespace platform::browser

@@ -18,7 +18,8 @@ bool hasFingerprint(const QSslCertificate &certificate, const QString &sha256Hex
 void setTrustedCertificate(const QString &sha256Hex);
 
 // Answers the error: at once for the build's own certificate or an error that cannot be overridden
-// (refused), otherwise later, from the event loop, after asking the user over `window`.
+// (refused), otherwise later, when the user has answered the question shown over `window`; the
+// window closing under it answers "no".
 void answerCertificateError(QWebEngineCertificateError error, QWidget *window);
 
 } // namespace platform::browser

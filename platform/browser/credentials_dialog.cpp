@@ -1,8 +1,10 @@
 #include "platform/browser/credentials_dialog.h"
 
 #include "platform/application.h"
+#include "platform/browser/page_question.h"
 
 #include <QAuthenticator>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -10,28 +12,14 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 
 namespace platform::browser {
-namespace {
 
-void ask(const QString &who, QAuthenticator *authenticator, QWidget *parent)
-{
-    CredentialsDialog dialog(who, authenticator->realm(), parent);
-    if (dialog.exec() == QDialog::Accepted) {
-        authenticator->setUser(dialog.user()->text());
-        authenticator->setPassword(dialog.password()->text());
-    } else {
-        *authenticator = QAuthenticator();
-    }
-}
-
-} // namespace
-
-CredentialsDialog::CredentialsDialog(const QString &who, const QString &realm, QWidget *parent) : QDialog(parent)
+CredentialsDialog::CredentialsDialog(const QString &who, const QString &realm, const QString &stopCaption)
 {
     setObjectName(QStringLiteral("credentialsDialog"));
     setWindowTitle(applicationTitle());
-    setModal(true);
     auto *layout = new QVBoxLayout(this);
     auto *question = new QLabel(realm.isEmpty()
                                     ? QStringLiteral("%1 kullanıcı adı ve parola istiyor.").arg(who)
@@ -50,6 +38,11 @@ CredentialsDialog::CredentialsDialog(const QString &who, const QString &realm, Q
     form->addRow(QStringLiteral("Kullanıcı adı:"), m_user);
     form->addRow(QStringLiteral("Parola:"), m_password);
     layout->addLayout(form);
+    if (!stopCaption.isEmpty()) {
+        m_stop = new QCheckBox(stopCaption, this);
+        m_stop->setObjectName(QStringLiteral("stop"));
+        layout->addWidget(m_stop);
+    }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
@@ -58,14 +51,42 @@ CredentialsDialog::CredentialsDialog(const QString &who, const QString &realm, Q
     layout->addWidget(buttons);
 }
 
-void askForCredentials(const QUrl &url, QAuthenticator *authenticator, QWidget *parent)
+SignInQuestions::SignInQuestions(QWebEnginePage &page) : PageQuestions(page) {}
+
+QString SignInQuestions::stopCaption()
 {
-    ask(QStringLiteral("%1 sunucusu").arg(url.host()), authenticator, parent);
+    return QStringLiteral("Bu sayfanın yeniden kullanıcı adı ve parola sormasını engelle");
 }
 
-void askForProxyCredentials(const QString &proxyHost, QAuthenticator *authenticator, QWidget *parent)
+void SignInQuestions::askForServer(const QUrl &url, QAuthenticator *authenticator)
 {
-    ask(QStringLiteral("Bağlantı sunucusu %1").arg(proxyHost), authenticator, parent);
+    if (m_stopped) {
+        *authenticator = QAuthenticator();
+        return;
+    }
+    CredentialsDialog dialog(QStringLiteral("%1 sunucusu").arg(url.host()), authenticator->realm(),
+                             m_asked > 0 ? stopCaption() : QString());
+    ++m_asked;
+    ask(dialog, authenticator);
+    if (dialog.stop() && dialog.stop()->isChecked())
+        m_stopped = true;
+}
+
+void SignInQuestions::askForProxy(const QString &proxyHost, QAuthenticator *authenticator)
+{
+    CredentialsDialog dialog(QStringLiteral("Bağlantı sunucusu %1").arg(proxyHost), authenticator->realm());
+    ask(dialog, authenticator);
+}
+
+void SignInQuestions::ask(CredentialsDialog &dialog, QAuthenticator *authenticator)
+{
+    connect(this, &PageQuestions::ended, &dialog, &QDialog::reject);
+    if (askNow(dialog, windowOf(&m_page)) == QDialog::Accepted) {
+        authenticator->setUser(dialog.user()->text());
+        authenticator->setPassword(dialog.password()->text());
+    } else {
+        *authenticator = QAuthenticator();
+    }
 }
 
 } // namespace platform::browser

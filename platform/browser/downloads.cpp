@@ -2,8 +2,10 @@
 
 #include "platform/application.h"
 #include "platform/browser/download_rules.h"
+#include "platform/browser/page_question.h"
 #include "platform/browser/web_page.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,24 +16,23 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace platform::browser {
-namespace {
-
-QWidget *windowOf(QWebEngineDownloadRequest *download)
-{
-    if (QWebEngineView *view = QWebEngineView::forPage(download->page()))
-        return view->window();
-    return nullptr;
-}
-
-} // namespace
 
 void askWhereToSave(QWebEngineDownloadRequest *download)
 {
     if (download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
+    // The question belongs to the window the user is in, not to the download's page: the engine's
+    // page() of a download reads through a null pointer when the document that asked for it went
+    // before the engine asked the client (navigated away, its renderer ended), as a page's storm of
+    // downloads makes common. The page's own rule below still asks for it once, before any question.
+    QWidget *owner = QApplication::activeWindow();
+    // With no page of the client left (it is ending), there is nobody to ask.
+    if (WebPage::alive() == 0) {
+        download->cancel();
+        return;
+    }
     const QString name = safeFileName(download->suggestedFileName());
     // A download that comes after its page is gone was no click of the user's.
     if (!download->page()) {
@@ -48,8 +49,7 @@ void askWhereToSave(QWebEngineDownloadRequest *download)
             return;
         }
     }
-    QWidget *owner = windowOf(download);
-    QFileDialog dialog(owner, QStringLiteral("Farklı Kaydet"));
+    QFileDialog dialog(nullptr, QStringLiteral("Farklı Kaydet"));
     dialog.setObjectName(QStringLiteral("downloadSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -58,7 +58,8 @@ void askWhereToSave(QWebEngineDownloadRequest *download)
     const QString folder = downloadFolder();
     dialog.setDirectory(folder);
     dialog.selectFile(QDir(folder).filePath(freeFileName(folder, name)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (askNow(dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty()
+        || download->state() != QWebEngineDownloadRequest::DownloadRequested) {
         download->cancel();
         return;
     }

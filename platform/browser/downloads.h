@@ -11,7 +11,9 @@ class QWebEngineDownloadRequest;
 namespace platform::browser {
 
 // Answers a download the engine asks about. It must decide before returning (a request left
-// undecided is cancelled), so the save dialog runs here.
+// undecided is cancelled), so the save dialog runs here, as a question of the window the user is
+// in (page_question.h): the client goes on answering while it is open, and that window's closing
+// or the client's end cancels the download.
 void askWhereToSave(QWebEngineDownloadRequest *download);
 
 // The progress of one accepted download; "İptal" stops it, "Kapat" closes the window once it ended.

@@ -5,16 +5,14 @@
 // does. From a page's second dialog on, a check box lets the user stop it from opening more; a
 // stopped page's dialogs are answered at once (alert goes on, confirm and prompt are cancelled) until
 // it shows a page of another origin.
-#include <QObject>
+#include "platform/browser/page_question.h"
+
 #include <QString>
 #include <QUrl>
 
-class QWebEnginePage;
-class QWidget;
-
 namespace platform::browser {
 
-class PageDialogs : public QObject {
+class PageDialogs : public PageQuestions {
     Q_OBJECT
 public:
     explicit PageDialogs(QWebEnginePage &page);
@@ -27,18 +25,9 @@ public:
     // The caption of the check box that stops a page's dialogs.
     static QString stopCaption();
 
-signals:
-    // A navigation of the page, or the end of its renderer, ends its open dialog unanswered.
-    void ended();
-
 private:
     enum class Kind { Alert, Confirm, Prompt };
     bool run(Kind kind, const QUrl &origin, const QString &text, QString *value);
-
-    QWebEnginePage &m_page;
-    QString m_origin;  // of the document whose dialogs are counted
-    int m_shown = 0;
-    bool m_stopped = false;
 };
 
 } // namespace platform::browser

@@ -9,6 +9,31 @@ namespace {
 // "#": that is a host with its port ("firma:8080/giris"), as the engine reads a typed address.
 const QRegularExpression schemePrefix(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+(?:[/?#]|$))"));
 
+// The schemes the engine or the desktop opens, which a text without a scheme may not name as its
+// host: "javascript:1" is no host with its port.
+const QStringList schemeNames{QStringLiteral("javascript"), QStringLiteral("data"),    QStringLiteral("file"),
+                              QStringLiteral("about"),      QStringLiteral("blob"),    QStringLiteral("filesystem"),
+                              QStringLiteral("view-source"), QStringLiteral("chrome"), QStringLiteral("qrc"),
+                              QStringLiteral("mailto"),     QStringLiteral("tel"),     QStringLiteral("sip"),
+                              QStringLiteral("ftp"),        QStringLiteral("ws"),      QStringLiteral("wss"),
+                              QStringLiteral("http"),       QStringLiteral("https")};
+
+// The part of the text where a host and its user information would be: after "scheme://", up to the
+// first "/", "?" or "#".
+QString authorityOf(const QString &typed, bool hasScheme)
+{
+    qsizetype start = 0;
+    if (hasScheme) {
+        start = typed.indexOf(QLatin1Char(':')) + 1;
+        while (start < typed.size() && typed.at(start) == QLatin1Char('/'))
+            ++start;
+    }
+    qsizetype end = start;
+    while (end < typed.size() && !QStringLiteral("/?#").contains(typed.at(end)))
+        ++end;
+    return typed.mid(start, end - start);
+}
+
 } // namespace
 
 QUrl webAddress(const QString &typed)
@@ -19,9 +44,15 @@ QUrl webAddress(const QString &typed)
         if (name != QLatin1String("http") && name != QLatin1String("https"))
             return {};
     }
+    // User information before the host ("http://evil.test\@a.test/", "user@host") is how an
+    // address hides its real host; a corporate server needs none.
+    if (authorityOf(typed, scheme.hasMatch()).contains(QLatin1Char('@')))
+        return {};
     const QUrl url(scheme.hasMatch() ? typed : QStringLiteral("http://") + typed, QUrl::TolerantMode);
     // The parser refuses a host with blanks or other characters no host has.
-    if (!url.isValid() || url.host().isEmpty())
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return {};
+    if (!scheme.hasMatch() && schemeNames.contains(url.host()))
         return {};
     return url;
 }

@@ -8,7 +8,8 @@ namespace platform::browser {
 // The web page `typed` names: an http or https address with a host, or a text without a scheme
 // completed to http:// ("firma.com.tr/giris", "firma:8080"). An empty URL when it names anything
 // else: another scheme (javascript:, file:, data:, about:, mailto:, …), a local path, a host with
-// blanks in it, no host at all.
+// blanks in it, no host at all, user information before the host ("user@host",
+// "http://evil.test\@a.test/"), or, without a scheme, a scheme's name as the host ("javascript:1").
 QUrl webAddress(const QString &typed);
 
 } // namespace platform::browser

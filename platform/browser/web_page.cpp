@@ -6,23 +6,26 @@
 #include "platform/browser/download_rules.h"
 #include "platform/browser/external_links.h"
 #include "platform/browser/permissions.h"
+#include "platform/browser/page_question.h"
 #include "platform/browser/renderer_end.h"
 #include "platform/browser/web_profile.h"
 
 #include <QAuthenticator>
 #include <QFileDialog>
 #include <QWebEngineCertificateError>
-#include <QWebEngineView>
 
 namespace platform::browser {
+namespace {
+int pages = 0;
+} // namespace
 
 WebPage::WebPage(QObject *parent) : QWebEnginePage(webProfile(), parent)
 {
-    connect(this, &QWebEnginePage::authenticationRequired, this,
-            [this](const QUrl &url, QAuthenticator *authenticator) { askForCredentials(url, authenticator, window()); });
-    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+    ++pages;
+    connect(this, &QWebEnginePage::authenticationRequired, &m_signIns, &SignInQuestions::askForServer);
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, &m_signIns,
             [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
-                askForProxyCredentials(proxyHost, authenticator, window());
+                m_signIns.askForProxy(proxyHost, authenticator);
             });
     connect(this, &QWebEnginePage::certificateError, this,
             [this](const QWebEngineCertificateError &error) { answerCertificateError(error, window()); });
@@ -62,10 +65,25 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
+WebPage::~WebPage()
+{
+    --pages;
+}
+
+int WebPage::alive()
+{
+    return pages;
+}
+
+QWidget *WebPage::window() const
+{
+    return windowOf(this);
+}
+
 QStringList WebPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles, const QStringList &)
 {
-    QFileDialog dialog(window(), mode == FileSelectOpenMultiple ? QStringLiteral("Dosyaları Seçin") : QStringLiteral("Dosya Seçin"));
-    dialog.setObjectName(QStringLiteral("uploadChooser"));
+    QFileDialog dialog(nullptr, mode == FileSelectOpenMultiple ? QStringLiteral("Dosyaları Seçin") : QStringLiteral("Dosya Seçin"));
+    dialog.setObjectName(QStringLiteral("fileChooser"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     switch (mode) {
     case FileSelectOpen: dialog.setFileMode(QFileDialog::ExistingFile); break;
@@ -83,15 +101,11 @@ QStringList WebPage::chooseFiles(FileSelectionMode mode, const QStringList &oldF
     dialog.setDirectory(uploadFolder());
     if (!oldFiles.isEmpty())
         dialog.selectFile(oldFiles.constFirst());
-    if (dialog.exec() != QDialog::Accepted)
+    connect(this, &QWebEnginePage::loadStarted, &dialog, &QDialog::reject);
+    connect(this, &QWebEnginePage::renderProcessTerminated, &dialog, &QDialog::reject);
+    if (askNow(dialog, window()) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
-}
-
-QWidget *WebPage::window() const
-{
-    QWebEngineView *view = QWebEngineView::forPage(this);
-    return view ? view->window() : nullptr;
 }
 
 QWebEnginePage *WebPage::createWindow(WebWindowType type)

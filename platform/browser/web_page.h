@@ -1,10 +1,11 @@
 #pragma once
 // A page of the client's profile with what the embedded control did for its users: sign-in
-// dialogs for servers and the connection server, a question on every certificate error, and new
-// windows of the client for pages that ask for one; its script dialogs hold no window (PageDialogs).
-// What the page asks for gets an answer: permissions (PagePermissions), links to other programs
-// (ExternalLinks), the downloads it starts by itself (PageDownloads), printing and full screen;
-// each of those is made at the page's first such request.
+// dialogs for servers and the connection server, a question on every certificate error, the files
+// to upload, and new windows of the client for pages that ask for one. None of its questions holds
+// a window (page_question.h). What the page asks for gets an answer: permissions (PagePermissions),
+// links to other programs (ExternalLinks), the downloads it starts by itself (PageDownloads),
+// printing and full screen; each of those is made at the page's first such request.
+#include "platform/browser/credentials_dialog.h"
 #include "platform/browser/page_dialogs.h"
 
 #include <QWebEnginePage>
@@ -19,6 +20,10 @@ class WebPage : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit WebPage(QObject *parent);
+    ~WebPage() override;
+
+    // How many pages of the client there are now.
+    static int alive();
 
     PageDownloads &downloads();
 
@@ -43,6 +48,7 @@ private:
     PagePermissions *m_permissions = nullptr;
     ExternalLinks *m_externalLinks = nullptr;
     PageDownloads *m_downloads = nullptr;
+    SignInQuestions m_signIns{*this};
 };
 
 } // namespace platform::browser

@@ -1,6 +1,7 @@
 #pragma once
-// Answers the modal dialogs a test expects, as a user would while they are open: every few
-// milliseconds it looks for the active modal window of the given type and object name.
+// Answers the dialogs a test expects, as a user would while they are open: every few milliseconds
+// it looks for a shown window of the given type and object name, modal or not (the questions of a
+// page's window are not modal).
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -15,8 +16,8 @@ public:
     {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, objectName, answer] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != objectName || dialog == m_last)
+            Dialog *dialog = shown(objectName);
+            if (!dialog || dialog == m_last)
                 return;
             m_last = dialog;
             ++m_answered;
@@ -28,6 +29,17 @@ public:
     int answered() const { return m_answered; }
 
 private:
+    static Dialog *shown(const QString &objectName)
+    {
+        if (auto *modal = qobject_cast<Dialog *>(QApplication::activeModalWidget()); modal && modal->objectName() == objectName)
+            return modal;
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows)
+            if (auto *dialog = qobject_cast<Dialog *>(window); dialog && dialog->objectName() == objectName && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
     QTimer m_timer;
     QPointer<Dialog> m_last;
     int m_answered = 0;

@@ -43,11 +43,12 @@ class Request:
 
 
 class Reply:
-    def __init__(self, body=b"", status=200, content_type="text/plain", close=False):
+    def __init__(self, body=b"", status=200, content_type="text/plain", close=False, headers=()):
         self.body = body if isinstance(body, bytes) else body.encode()
         self.status = status
         self.content_type = content_type
         self.close = close
+        self.headers = list(headers)  # further (name, value) pairs
 
     def encode(self):
         head = [f"HTTP/1.1 {self.status} {HTTPStatus(self.status).phrase}",
@@ -55,6 +56,7 @@ class Reply:
                 f"Content-Length: {len(self.body)}",
                 "Cache-Control: no-store",
                 "Connection: close" if self.close else "Connection: keep-alive"]
+        head += [f"{name}: {value}" for name, value in self.headers]
         return ("\r\n".join(head) + "\r\n\r\n").encode("latin-1") + self.body
 
 

@@ -1,0 +1,282 @@
+// The questions the engine asks on a page's behalf hold no window and outlive none: a page's own
+// window closed under its open question (by the page, or by the close box) answers it "no" and the
+// client goes on; a page's sign-in questions can be stopped, the connection server's cannot.
+#include "platform/browser/browser.h"
+#include "platform/browser/client_window.h"
+#include "platform/browser/credentials_dialog.h"
+#include "platform/browser/web_page.h"
+#include "platform/browser/web_view.h"
+#include "support/mapped_hosts.h"
+#include "support/modal_answerer.h"
+#include "support/page_reading.h"
+#include "support/recorded_browser.h"
+#include "support/tls_server.h"
+#include "support/x_windows.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+const QByteArray html = "text/html; charset=utf-8";
+
+QDialog *shownDialog(const QString &objectName)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->objectName() == objectName && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+QList<platform::browser::ClientWindow *> clientWindows()
+{
+    QList<platform::browser::ClientWindow *> found;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (auto *typed = qobject_cast<platform::browser::ClientWindow *>(w))
+            found << typed;
+    return found;
+}
+
+// A left click at a point of the screen, through the X server.
+bool clickAt(const QPoint &at)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")})
+           == 0;
+}
+
+Reply asking(int status, const QByteArray &reason, const QByteArray &header)
+{
+    Reply reply = Reply::error(status, reason);
+    reply.headers << qMakePair(header, QByteArray("Basic realm=\"Santral\""));
+    return reply;
+}
+
+} // namespace
+
+class TestPageQuestions : public QObject {
+    Q_OBJECT
+public:
+    explicit TestPageQuestions(const MappedHosts &hosts) : m_hosts(hosts) {}
+
+private:
+    const MappedHosts &m_hosts;
+    LoopbackServer &www() const { return m_hosts["www.telvorix.test"]; }
+
+private slots:
+    void init()
+    {
+        qDeleteAll(clientWindows());
+        www().clearRequests();
+    }
+
+    // A page opens a window of its own on the user's click; there the engine asks a question; the
+    // window is closed while the question is open, by the page's own script or by the close box.
+    // The question goes, the window goes, nothing was signed in, and the client goes on.
+    void aWindowClosedUnderItsQuestionAnswersNo_data()
+    {
+        QTest::addColumn<QString>("question"); // the question's object name
+        QTest::addColumn<QByteArray>("trigger"); // the popup's script that makes the engine ask
+        QTest::addColumn<bool>("clicked");       // the question comes from the user's click in the popup
+        QTest::addColumn<bool>("throughProxy");  // the pages come through a connection server
+        QTest::addColumn<bool>("byPage");        // the page closes its window, else the close box
+        struct Kind {
+            const char *name, *question, *trigger;
+            bool clicked, proxy, pageCanClose;
+        };
+        const Kind kinds[] = {
+            {"certificate", "certificateQuestion", "location = 'https://secure.telvorix.test/'", false, false, true},
+            // The engine waits for these inside its call: a page's own request to close its window
+            // reaches the client only once the question has ended, so the close box is the way.
+            {"sign-in", "credentialsDialog", "location = '/signin'", false, false, false},
+            {"proxy sign-in", "credentialsDialog", "location = '/proxy-signin'", false, true, false},
+            // A download the user's click starts goes to the save dialog (one a script starts is
+            // asked about first).
+            {"save dialog", "downloadSaveDialog",
+             "document.body.innerHTML = '<a href=\\'/file\\' style=\\'display:block;position:fixed;left:0;top:0;"
+             "right:0;bottom:0\\'>dosya</a>'",
+             true, false, false},
+            {"file chooser", "fileChooser", "", true, false, false},
+            {"page dialog", "pageDialog", "setTimeout(() => alert('Merhaba'), 0)", false, false, false},
+        };
+        for (const Kind &kind : kinds) {
+            for (bool byPage : {true, false}) {
+                if (byPage && !kind.pageCanClose)
+                    continue;
+                QTest::addRow("%s, %s", kind.name, byPage ? "page" : "close box")
+                    << QString::fromLatin1(kind.question) << QByteArray(kind.trigger) << kind.clicked << kind.proxy << byPage;
+            }
+        }
+    }
+    void aWindowClosedUnderItsQuestionAnswersNo()
+    {
+        QFETCH(QString, question);
+        QFETCH(QByteArray, trigger);
+        QFETCH(bool, clicked);
+        QFETCH(bool, throughProxy);
+        QFETCH(bool, byPage);
+        std::optional<TlsServer> tls;
+        if (question == QLatin1String("certificateQuestion"))
+            tls.emplace(QStringLiteral("secure.telvorix.test"), m_hosts.port("secure.telvorix.test"));
+        // Through a connection server, the pages come from it: it answers for every host.
+        LoopbackServer relay;
+        LoopbackServer &pages = throughProxy ? relay : www();
+        pages.setReply("/opener", Reply::ok("<html><body style='margin:0'><a id='blank' target='_blank' "
+                                            "href='http://www.telvorix.test/popup' style='display:block;position:fixed;"
+                                            "left:0;top:0;right:0;bottom:0'>yeni</a></body></html>",
+                                            html));
+        pages.setReply("/popup", Reply::ok("<html><body style='margin:0'><input id='f' type='file' style='position:fixed;"
+                                           "left:0;top:0;width:100%;height:100%'><script>" + trigger
+                                               + "</script></body></html>",
+                                           html));
+        pages.setReply("/after", Reply::ok("<html><body>sonra</body></html>", html));
+        pages.setReply("/signin", asking(401, "Unauthorized", "WWW-Authenticate"));
+        relay.setReply("/proxy-signin", asking(407, "Proxy Authentication Required", "Proxy-Authenticate"));
+        Reply file = Reply::ok("a;b\r\n", "text/csv");
+        file.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"rapor.csv\""));
+        pages.setReply("/file", file);
+
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *wb = new platform::browser::EmbeddedBrowser({}, &window);
+        layout->addWidget(wb);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy finished(wb->view(), &QWebEngineView::loadFinished);
+        if (throughProxy) {
+            wb->ProxySettings.Address = QStringLiteral("127.0.0.1");
+            wb->ProxySettings.Port = relay.port();
+            wb->applyProxy();
+        } else {
+            wb->applyNoProxy();
+        }
+        wb->navigate(QStringLiteral("http://www.telvorix.test/opener"));
+        QVERIFY(waitUntil([&] { return finished.count() >= 1; }, 15000));
+        QVERIFY(finished.constFirst().constFirst().toBool());
+        QVERIFY(clickAt(wb->view()->mapToGlobal(wb->view()->rect().center())));
+        QTRY_COMPARE_WITH_TIMEOUT(clientWindows().size(), 1, 10000);
+        QPointer<platform::browser::ClientWindow> popup = clientWindows().constFirst();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        if (clicked) {
+            QVERIFY(waitUntil([&] {
+                return popup && popup->page()->url().path() == QLatin1String("/popup")
+                       && evaluate(popup->page(), QStringLiteral("document.readyState")).toString() == QLatin1String("complete");
+            }, 20000));
+            QVERIFY(clickAt(popup->view()->mapToGlobal(popup->view()->rect().center())));
+        }
+        // The user acts from a timer: a question the engine waits for runs a loop above this one.
+        QPointer<QDialog> open;
+        bool acted = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (open || !popup || !(open = shownDialog(question)))
+                return;
+            acted = true;
+            if (byPage)
+                popup->page()->runJavaScript(QStringLiteral("window.close()"));
+            else
+                x_windows::askToClose(popup->winId());
+        });
+        user.start(50);
+        // A question that does not end is ended from code after 20 s, so that the test ends (and fails).
+        bool bounded = false;
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, this, [&] {
+            bounded = true;
+            if (open)
+                open->reject();
+        });
+        bound.start(20000);
+        QVERIFY2(waitUntil([&] { return acted; }, 15000), qPrintable(question));
+        QVERIFY(waitUntil([&] { return popup.isNull(); }, 10000));
+        QVERIFY(!bounded);
+        user.stop();
+        QVERIFY(waitUntil([&] { return open.isNull() || !open->isVisible(); }, 5000));
+        QVERIFY(!shownDialog(question));
+        // Nothing was signed in: no request carried a user and password.
+        for (const LoopbackServer *server : {&relay, &www()}) {
+            const auto requests = server->requests();
+            QVERIFY(std::none_of(requests.begin(), requests.end(), [](const LoopbackServer::Request &r) {
+                return r.head.contains("Authorization: Basic");
+            }));
+        }
+
+        // The client goes on: the browser that opened the window loads its next page.
+        wb->navigate(QStringLiteral("http://www.telvorix.test/after"));
+        QVERIFY(waitUntil([&] { return finished.count() >= 2; }, 15000));
+        QVERIFY(finished.constLast().constFirst().toBool());
+        QCOMPARE(shownText(wb->view()), QStringLiteral("sonra"));
+    }
+
+    // A page that loads one more image after each sign-in question is cancelled: from its second
+    // question on, a check box stops it, and its further questions are cancelled at once. The
+    // connection server's questions have no such box: each is asked.
+    void signInQuestionsCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("atProxy");
+        QTest::newRow("web server") << false;
+        QTest::newRow("connection server") << true;
+    }
+    void signInQuestionsCanBeStopped()
+    {
+        QFETCH(bool, atProxy);
+        LoopbackServer relay;
+        LoopbackServer &pages = atProxy ? relay : www();
+        pages.setReply("/flood", Reply::ok("<html><body><script>let n = 0; function again() { const i = new Image(); "
+                                           "i.onload = i.onerror = () => { n++; document.title = String(n); "
+                                           "setTimeout(again, 10); }; i.src = '/auth?' + n; } again();</script>"
+                                           "</body></html>",
+                                           html));
+        pages.setReply("/auth", atProxy ? asking(407, "Proxy Authentication Required", "Proxy-Authenticate")
+                                        : asking(401, "Unauthorized", "WWW-Authenticate"));
+        QList<QString> boxes; // the caption of each question's check box, empty without one
+        ModalAnswerer<platform::browser::CredentialsDialog> answer(
+            QStringLiteral("credentialsDialog"), [&](platform::browser::CredentialsDialog &dialog) {
+                boxes << (dialog.stop() ? dialog.stop()->text() : QString());
+                if (dialog.stop())
+                    dialog.stop()->setChecked(true);
+                dialog.reject();
+            });
+        RecordedBrowser b;
+        b.wb.resize(300, 200);
+        b.wb.show(); // a hidden page's timers are slowed down
+        atProxy ? b.apply(QStringLiteral("127.0.0.1"), relay.port()) : b.direct();
+        b.wb.navigate(QStringLiteral("http://www.telvorix.test/flood"));
+        const auto count = [&] { return b.wb.view()->title().toInt(); };
+        if (atProxy) {
+            QVERIFY(waitUntil([&] { return boxes.size() >= 4; }, 20000));
+            QCOMPARE(boxes.mid(0, 4), QList<QString>(4, QString()));
+            return;
+        }
+        QVERIFY(waitUntil([&] { return boxes.size() >= 2 && count() >= 2; }, 20000));
+        const int stoppedAt = count();
+        QVERIFY(waitUntil([&] { return count() >= stoppedAt + 20; }, 20000));
+        QCOMPARE(boxes, (QList<QString>{QString(), platform::browser::SignInQuestions::stopCaption()}));
+        QCOMPARE(answer.answered(), 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    const MappedHosts hosts({"www.telvorix.test"}, {"secure.telvorix.test"});
+    return runWebTest<TestPageQuestions>(argc, argv, hosts);
+}
+
+#include "tst_page_questions.moc"
