@@ -14,6 +14,11 @@ def text_of(accessible):
         return ""
 
 
+def one_field(text):
+    """`text` on one line of the tree's tab-separated output."""
+    return text.replace("\t", " ").replace("\n", " ")
+
+
 def walk(accessible, depth, out, limit=4000):
     if len(out) >= limit or depth > 40:
         return
@@ -22,8 +27,7 @@ def walk(accessible, depth, out, limit=4000):
         name = accessible.name or ""
     except Exception:
         return
-    clean = lambda s: s.replace("\t", " ").replace("\n", " ")
-    out.append(f"{depth}\t{role}\t{clean(name)}\t{clean(text_of(accessible))}")
+    out.append(f"{depth}\t{role}\t{one_field(name)}\t{one_field(text_of(accessible))}")
     try:
         count = accessible.childCount
     except Exception:
