@@ -53,7 +53,8 @@ Thakk::Thakk(const shared::ClientState &state, const Tayar &ayar, QWidget *paren
 
     cxImage1 = new QLabel(this);
     cxImage1->setGeometry(10, 3, 230, 80);
-    cxImage1->setPixmap(platform::fittedPicture(QStringLiteral(":/icons/logo.png"), cxImage1->size(), devicePixelRatioF()));
+    cxImage1->setPixmap(
+        platform::fittedPicture(QStringLiteral(":/icons/logo.png"), cxImage1->size(), devicePixelRatioF()));
     cxImage1->setAlignment(Qt::AlignCenter);
     cxImage1->setAttribute(Qt::WA_TranslucentBackground);
     cxImage1->setCursor(Qt::PointingHandCursor);
@@ -73,7 +74,8 @@ Thakk::Thakk(const shared::ClientState &state, const Tayar &ayar, QWidget *paren
     wb3 = new platform::browser::EmbeddedBrowser(platform::browser::ProxySettingsGroup{}, this);
     wb3->setGeometry(248, 118, 219, 75);
 
-    Label7 = caption(QStringLiteral("* Güvenlik amacı ile ip adresiniz kayıt altına alınmaktadır."), {6, 210}, 11, navy, this);
+    Label7 = caption(QStringLiteral("* Güvenlik amacı ile ip adresiniz kayıt altına alınmaktadır."), {6, 210}, 11, navy,
+                     this);
 
     cxButton1 = new QPushButton(QStringLiteral("TAMAM"), this);
     cxButton1->setGeometry(4, 239, 499, 51);
@@ -84,9 +86,17 @@ Thakk::Thakk(const shared::ClientState &state, const Tayar &ayar, QWidget *paren
     // Neither Enter nor Escape presses it.
     cxButton1->setAutoDefault(false);
     cxButton1->setDefault(false);
-    platform::nameAsDesigned({{cxImage1, "cxImage1"}, {Label1, "Label1"}, {Label2, "Label2"}, {Label3, "Label3"},
-                              {Label4, "Label4"}, {Label5, "Label5"}, {Label6, "Label6"}, {wb2, "wb2"}, {wb3, "wb3"},
-                              {Label7, "Label7"}, {cxButton1, "cxButton1"}});
+    platform::nameAsDesigned({{cxImage1, "cxImage1"},
+                              {Label1, "Label1"},
+                              {Label2, "Label2"},
+                              {Label3, "Label3"},
+                              {Label4, "Label4"},
+                              {Label5, "Label5"},
+                              {Label6, "Label6"},
+                              {wb2, "wb2"},
+                              {wb3, "wb3"},
+                              {Label7, "Label7"},
+                              {cxButton1, "cxButton1"}});
     platform::connectGuarded(cxButton1, &QPushButton::clicked, this, &Thakk::cxButton1Click);
 
     const QList<QWidget *> order = focusOrder();

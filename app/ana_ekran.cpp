@@ -79,7 +79,8 @@ Tana::Tana(shared::ClientState &state, Tayar &ayar, Thakk &hakk, QWidget *parent
     platform::connectGuarded(Timer2, &QTimer::timeout, this, &Tana::Timer2Timer);
     Timer2->start();
 
-    platform::connectGuarded(m_state.wb, &platform::browser::EmbeddedBrowser::navigateError, this, &Tana::wbNavigateError);
+    platform::connectGuarded(m_state.wb, &platform::browser::EmbeddedBrowser::navigateError, this,
+                             &Tana::wbNavigateError);
 
     // What a screen reader says: the corporate box by its caption, the logo by the product's name,
     // and the status line by what it shows.
@@ -90,11 +91,22 @@ Tana::Tana(shared::ClientState &state, Tayar &ayar, Thakk &hakk, QWidget *parent
     platform::connectGuarded(StatusBar1, &QStatusBar::messageChanged, StatusBar1,
                              [this] { StatusBar1->setAccessibleName(StatusBar1->currentMessage()); });
 
-    platform::nameAsDesigned({{S, "S"}, {gorus, "gorus"}, {cxButton1, "cxButton1"}, {cxButton2, "cxButton2"},
-                              {cxButton3, "cxButton3"}, {cxButton5, "cxButton5"}, {cxLabel1, "cxLabel1"},
-                              {m_state.kurumsalbox, "kurumsalbox"}, {kurumsalbtn, "kurumsalbtn"}, {Panel1, "Panel1"},
-                              {cxImage1, "cxImage1"}, {kucult, "kucult"}, {cxButton7, "cxButton7"},
-                              {m_state.wb, "wb"}, {StatusBar1, "StatusBar1"}, {Timer2, "Timer2"}});
+    platform::nameAsDesigned({{S, "S"},
+                              {gorus, "gorus"},
+                              {cxButton1, "cxButton1"},
+                              {cxButton2, "cxButton2"},
+                              {cxButton3, "cxButton3"},
+                              {cxButton5, "cxButton5"},
+                              {cxLabel1, "cxLabel1"},
+                              {m_state.kurumsalbox, "kurumsalbox"},
+                              {kurumsalbtn, "kurumsalbtn"},
+                              {Panel1, "Panel1"},
+                              {cxImage1, "cxImage1"},
+                              {kucult, "kucult"},
+                              {cxButton7, "cxButton7"},
+                              {m_state.wb, "wb"},
+                              {StatusBar1, "StatusBar1"},
+                              {Timer2, "Timer2"}});
 
     // Designed maximized; both layouts keep the frame on the work area with one fixed size.
     platform::keepOnWorkArea(*this);
@@ -108,11 +120,16 @@ void Tana::buildTopPanel()
     S->setFixedHeight(90);
 
     auto *commands = new QWidget(S);
-    gorus = commandButton(commands, QStringLiteral("GÖRÜŞMELER"), QStringLiteral(":/icons/gorusmeler.png"), 48, {4, 5, 106, 78});
-    cxButton1 = commandButton(commands, QStringLiteral("UZAKTAN DESTEK"), QStringLiteral(":/icons/uzak_destek.png"), 48, {115, 4, 118, 79});
-    cxButton2 = commandButton(commands, QStringLiteral("AYARLAR"), QStringLiteral(":/icons/ayarlar.png"), 48, {240, 4, 72, 79});
-    cxButton3 = commandButton(commands, QStringLiteral("BİZE ULAŞIN"), QStringLiteral(":/icons/bize_ulasin.png"), 48, {319, 4, 87, 79});
-    cxButton5 = commandButton(commands, QStringLiteral("ÇIKIŞ"), QStringLiteral(":/icons/cikis.png"), 48, {409, 4, 63, 79});
+    gorus = commandButton(commands, QStringLiteral("GÖRÜŞMELER"), QStringLiteral(":/icons/gorusmeler.png"), 48,
+                          {4, 5, 106, 78});
+    cxButton1 = commandButton(commands, QStringLiteral("UZAKTAN DESTEK"), QStringLiteral(":/icons/uzak_destek.png"), 48,
+                              {115, 4, 118, 79});
+    cxButton2 =
+        commandButton(commands, QStringLiteral("AYARLAR"), QStringLiteral(":/icons/ayarlar.png"), 48, {240, 4, 72, 79});
+    cxButton3 = commandButton(commands, QStringLiteral("BİZE ULAŞIN"), QStringLiteral(":/icons/bize_ulasin.png"), 48,
+                              {319, 4, 87, 79});
+    cxButton5 =
+        commandButton(commands, QStringLiteral("ÇIKIŞ"), QStringLiteral(":/icons/cikis.png"), 48, {409, 4, 63, 79});
 
     // The caption spans the address box below it, as designed; fonts wider than the design's are
     // narrowed to keep it clear of the logo panel.
@@ -135,14 +152,17 @@ void Tana::buildTopPanel()
     kurumsalbox->setGeometry(479, 23, 300, 24);
     m_state.kurumsalbox = kurumsalbox;
 
-    kurumsalbtn = commandButton(commands, QStringLiteral("Kurumsal Giriş Yap"), QStringLiteral(":/icons/kurumsal.png"), 32, {616, 51, 163, 32});
+    kurumsalbtn = commandButton(commands, QStringLiteral("Kurumsal Giriş Yap"), QStringLiteral(":/icons/kurumsal.png"),
+                                32, {616, 51, 163, 32});
 
     Panel1 = new QWidget(S);
     cxImage1 = new QLabel(Panel1);
     cxImage1->setPixmap(platform::fittedPicture(QStringLiteral(":/icons/logo.png"), {204, 71}, devicePixelRatioF()));
     cxImage1->setGeometry(7, 2, 204, 79);
-    kucult = commandButton(Panel1, QStringLiteral("Tam Ekran"), QStringLiteral(":/icons/tam_ekran.png"), 32, {218, 4, 110, 36});
-    cxButton7 = commandButton(Panel1, QStringLiteral("Hakkında"), QStringLiteral(":/icons/hakkinda.png"), 32, {218, 44, 110, 36});
+    kucult = commandButton(Panel1, QStringLiteral("Tam Ekran"), QStringLiteral(":/icons/tam_ekran.png"), 32,
+                           {218, 4, 110, 36});
+    cxButton7 = commandButton(Panel1, QStringLiteral("Hakkında"), QStringLiteral(":/icons/hakkinda.png"), 32,
+                              {218, 44, 110, 36});
 
     QHBoxLayout *row = makeTopPanelRow(*S, {Panel1, cxImage1, kucult, cxButton7});
     row->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,8 @@
 Client::Client(const platform::Endpoints &endpoints)
     : state(endpoints, platform::HiddenButton([this] { ana.yukleClick(); }),
             platform::HiddenButton([this] { ana.proxyayarClick(); })),
-      ana(state, ayar, hakk), ayar(state), hakk(state, ayar)
+      ana(state, ayar, hakk),
+      ayar(state),
+      hakk(state, ayar)
 {
 }

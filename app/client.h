@@ -13,7 +13,7 @@ struct Endpoints;
 struct Client {
     explicit Client(const platform::Endpoints &endpoints);
 
-    shared::ClientState state;  // what the windows and their commands share
+    shared::ClientState state; // what the windows and their commands share
     Tana ana;
     Tayar ayar;
     Thakk hakk;

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int designedPanelWidth = 333;
-constexpr int commandsWidth = 1126 - designedPanelWidth; // the commands and the corporate login
+constexpr int commandsWidth = 1126 - designedPanelWidth;   // the commands and the corporate login
 constexpr int buttonsFromRight = designedPanelWidth - 218; // "Tam Ekran" and "Hakkında", 110 wide
 constexpr int narrowestPanelWidth = buttonsFromRight + 5;
 constexpr QRect designedLogo{7, 2, 204, 79};
@@ -45,7 +45,8 @@ private:
         }
         // The picture alone, smaller, kept in the middle of the logo's designed height.
         const QSize picture = (QSizeF(m_panel.cxImage1->pixmap().deviceIndependentSize()) * scale).toSize();
-        m_panel.cxImage1->setGeometry(QRect(QPoint(designedLogo.x(), designedLogo.center().y() - picture.height() / 2), picture));
+        m_panel.cxImage1->setGeometry(
+            QRect(QPoint(designedLogo.x(), designedLogo.center().y() - picture.height() / 2), picture));
     }
 
     const LogoPanel m_panel;

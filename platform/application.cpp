@@ -37,7 +37,8 @@ void setUpApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("telvorix-musteri-paneli"));
     QApplication::setQuitOnLastWindowClosed(false);
     auto *qtTurkish = new QTranslator(qApp); // Qt's own dialogs and menus
-    if (qtTurkish->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTurkish->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTurkish);
 }
 

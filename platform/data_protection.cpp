@@ -120,7 +120,7 @@ KeyFile readFileKey(const QString &pathText, Secret &key, QString &reason)
 // gives the cause.
 void makeFolders(const QString &folder, const QString &keyPath)
 {
-    for (qsizetype slash = folder.indexOf(QLatin1Char('/'), 1); ; slash = folder.indexOf(QLatin1Char('/'), slash + 1)) {
+    for (qsizetype slash = folder.indexOf(QLatin1Char('/'), 1);; slash = folder.indexOf(QLatin1Char('/'), slash + 1)) {
         const QByteArray prefix = QFile::encodeName(slash < 0 ? folder : folder.left(slash));
         if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
             throw keyError("Cannot create file \"%1\". %2", keyPath, systemReason(errno));
@@ -135,7 +135,9 @@ void makeFolders(const QString &folder, const QString &keyPath)
 void createFileKey(const QString &pathText, Secret &key)
 {
     makeFolders(QFileInfo(pathText).absolutePath(), pathText);
-    const auto fail = [&](int error) { return keyError("Cannot create file \"%1\". %2", pathText, systemReason(error)); };
+    const auto fail = [&](int error) {
+        return keyError("Cannot create file \"%1\". %2", pathText, systemReason(error));
+    };
     const QByteArray path = QFile::encodeName(pathText);
     QByteArray temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data()); // mode 0600
@@ -233,7 +235,8 @@ QString unprotectSecret(const QString &fileText, QString *keyFault)
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
     const std::size_t cipherSize = std::size_t(sealed.size()) - crypto_secretbox_NONCEBYTES;
     Secret plain(cipherSize - crypto_secretbox_MACBYTES);
-    if (crypto_secretbox_open_easy(plain.data(), nonce + crypto_secretbox_NONCEBYTES, cipherSize, nonce, key.data()) != 0)
+    if (crypto_secretbox_open_easy(plain.data(), nonce + crypto_secretbox_NONCEBYTES, cipherSize, nonce, key.data())
+        != 0)
         return {};
     return fromAnsi(plain.bytes);
 }

@@ -48,7 +48,7 @@ Drawing drawingFor(const DisplayFacts &facts)
 
 DisplayFacts displayFacts()
 {
-    DisplayFacts facts{qgetenv("QT_QPA_PLATFORM"), qgetenv("QT_QUICK_BACKEND"), qgetenv("QSG_RHI_BACKEND"),
+    DisplayFacts facts{qgetenv("QT_QPA_PLATFORM"),       qgetenv("QT_QUICK_BACKEND"),      qgetenv("QSG_RHI_BACKEND"),
                        qgetenv("QT_XCB_GL_INTEGRATION"), qgetenv("LIBGL_ALWAYS_SOFTWARE"), std::nullopt};
     // The X server is asked only when nothing above it decides.
     if (!userChose(facts) && onX(facts))

@@ -18,11 +18,11 @@ enum class Drawing { OpenGL, Software };
 
 // What the choice is made from: the process's environment and the X server it will talk to.
 struct DisplayFacts {
-    QByteArray qpaPlatform;      // QT_QPA_PLATFORM
-    QByteArray quickBackend;     // QT_QUICK_BACKEND
-    QByteArray rhiBackend;       // QSG_RHI_BACKEND
-    QByteArray glIntegration;    // QT_XCB_GL_INTEGRATION
-    QByteArray alwaysSoftware;   // LIBGL_ALWAYS_SOFTWARE
+    QByteArray qpaPlatform;    // QT_QPA_PLATFORM
+    QByteArray quickBackend;   // QT_QUICK_BACKEND
+    QByteArray rhiBackend;     // QSG_RHI_BACKEND
+    QByteArray glIntegration;  // QT_XCB_GL_INTEGRATION
+    QByteArray alwaysSoftware; // LIBGL_ALWAYS_SOFTWARE
     // The X server's extensions; none when no X server was reached (or none was looked for).
     std::optional<QStringList> xExtensions;
 };

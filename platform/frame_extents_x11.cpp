@@ -24,8 +24,9 @@ std::optional<QMargins> nativeFrameExtents(const QWindow &window)
     unsigned long left = 0;
     unsigned char *data = nullptr;
     const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    if (XGetWindowProperty(display, Window(window.winId()), extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                           &count, &left, &data) != Success)
+    if (XGetWindowProperty(display, Window(window.winId()), extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &left, &data)
+        != Success)
         return std::nullopt;
     std::optional<QMargins> margins;
     if (type == XA_CARDINAL && format == 32 && count == 4) {

@@ -22,7 +22,8 @@ class WindowFinder {
 public:
     virtual ~WindowFinder() = default;
     // The topmost top-level window of class `className` whose title, when one is given, is `title`.
-    virtual WindowHandle findWindow(const QString &className, const std::optional<QString> &title = std::nullopt) const = 0;
+    virtual WindowHandle findWindow(const QString &className,
+                                    const std::optional<QString> &title = std::nullopt) const = 0;
     // Does nothing for 0.
     virtual void showWindow(WindowHandle window, ShowCommand command) const = 0;
 };

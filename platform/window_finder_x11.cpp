@@ -113,7 +113,8 @@ private:
         unsigned long after = 0;
         unsigned char *data = nullptr;
         if (XGetWindowProperty(m_display, window, m_netWmName, 0, 4096, False, m_utf8String, &type, &format, &count,
-                               &after, &data) == Success
+                               &after, &data)
+                == Success
             && data) {
             const QString title = type == m_utf8String && format == 8
                                       ? QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(count))

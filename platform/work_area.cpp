@@ -69,7 +69,8 @@ protected:
                     m_refusedFrame = QRect();
                     if (m_maximized)
                         place();
-                } else if (m_maximized && !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+                } else if (m_maximized
+                           && !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
                     // The window manager refuses to maximize a window it may not resize, and says
                     // so. The maximized state is the window's own and stays.
                     QMetaObject::invokeMethod(this, &WorkAreaPlacement::keepMaximized, Qt::QueuedConnection);
@@ -159,7 +160,8 @@ private:
         m_placedOn = screen->availableGeometry();
         m_framePlacedWith = frameMargins();
         m_nativeFramePlacedWith = nativeFrame();
-        const qreal ratio = m_window.windowHandle() ? m_window.windowHandle()->devicePixelRatio() : m_window.devicePixelRatioF();
+        const qreal ratio =
+            m_window.windowHandle() ? m_window.windowHandle()->devicePixelRatio() : m_window.devicePixelRatioF();
         m_placedClient = clientCovering(m_placedOn, ratio, m_nativeFramePlacedWith);
         m_window.setFixedSize(m_placedClient.size());
         m_window.setGeometry(m_placedClient);

@@ -120,17 +120,31 @@ Tayar::Tayar(shared::ClientState &state, QWidget *parent) : platform::Form(paren
     pass->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 
     tamam = pictureButton(QStringLiteral("TAMAM"), QStringLiteral(":/icons/tamam.png"), QRect(7, 221, 146, 66), this);
-    cxButton2 = pictureButton(QStringLiteral("İPTAL"), QStringLiteral(":/icons/iptal.png"), QRect(171, 221, 140, 66), this);
+    cxButton2 =
+        pictureButton(QStringLiteral("İPTAL"), QStringLiteral(":/icons/iptal.png"), QRect(171, 221, 140, 66), this);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(0, 300, 514, 19);
 
-    platform::nameAsDesigned({{GroupBox1, "GroupBox1"}, {pbx, "pbx"}, {Label1, "Label1"}, {oto, "oto"},
-                              {Label2, "Label2"}, {autoserver, "autoserver"}, {Label3, "Label3"},
-                              {autoprport, "autoprport"}, {autouser, "autouser"}, {autopass, "autopass"},
-                              {GroupBox2, "GroupBox2"}, {server, "server"}, {prport, "prport"}, {user, "user"},
-                              {pass, "pass"}, {tamam, "tamam"}, {cxButton2, "cxButton2"}, {StatusBar1, "StatusBar1"}});
+    platform::nameAsDesigned({{GroupBox1, "GroupBox1"},
+                              {pbx, "pbx"},
+                              {Label1, "Label1"},
+                              {oto, "oto"},
+                              {Label2, "Label2"},
+                              {autoserver, "autoserver"},
+                              {Label3, "Label3"},
+                              {autoprport, "autoprport"},
+                              {autouser, "autouser"},
+                              {autopass, "autopass"},
+                              {GroupBox2, "GroupBox2"},
+                              {server, "server"},
+                              {prport, "prport"},
+                              {user, "user"},
+                              {pass, "pass"},
+                              {tamam, "tamam"},
+                              {cxButton2, "cxButton2"},
+                              {StatusBar1, "StatusBar1"}});
 
     platform::connectGuarded(oto, &QCheckBox::toggled, this, &Tayar::otoClick);
     platform::connectGuarded(tamam, &QPushButton::clicked, this, &Tayar::tamamClick);

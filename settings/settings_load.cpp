@@ -94,11 +94,12 @@ void yukleClick(shared::ClientState &state, Tayar &ayar)
         if (const QString number = trim(settings::read(path, settings::pbx)); !number.isEmpty())
             ayar.pbx->setText(number);
         else
-            platform::showMessage(QStringLiteral("ayarlar kismindan  sunucunuzu seçiniz veya kurumsal sunucu ismi giriniz"));
+            platform::showMessage(
+                QStringLiteral("ayarlar kismindan  sunucunuzu seçiniz veya kurumsal sunucu ismi giriniz"));
     }
 
-    state.PANELURL = QStringLiteral("https://") + state.endpoints.serviceHost(trim(ayar.pbx->text()))
-                     + QStringLiteral("/dahili");
+    state.PANELURL =
+        QStringLiteral("https://") + state.endpoints.serviceHost(trim(ayar.pbx->text())) + QStringLiteral("/dahili");
 
     ayar.oto->setChecked(trim(settings::read(path, settings::oto)) == QStringLiteral("1"));
 

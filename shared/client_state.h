@@ -24,18 +24,19 @@ struct ClientState {
     {
     }
 
-    const platform::Endpoints endpoints;  // the service's addresses
-    platform::TextBuffer path{QStringLiteral("path")};  // the buffer of every settings-file read and write
-    QString PANELURL;  // the current panel address, shown in the status line
-    qint16 kalansure = 0;  // seconds left in the session; below zero the client closes
-    bool startUpLoad = true;  // until the first settings load, the one at start-up, has begun
+    const platform::Endpoints endpoints;               // the service's addresses
+    platform::TextBuffer path{QStringLiteral("path")}; // the buffer of every settings-file read and write
+    QString PANELURL;                                  // the current panel address, shown in the status line
+    qint16 kalansure = 0;                              // seconds left in the session; below zero the client closes
+    bool startUpLoad = true;                           // until the first settings load, the one at start-up, has begun
 
     // Two controls of the main window's, set as it builds them.
-    platform::browser::EmbeddedBrowser *wb = nullptr;  // the main browser; its proxy settings group is the client's proxy
-    QLineEdit *kurumsalbox = nullptr;  // the corporate server's address, kept in bin\kurumsal.dat
+    platform::browser::EmbeddedBrowser *wb =
+        nullptr;                      // the main browser; its proxy settings group is the client's proxy
+    QLineEdit *kurumsalbox = nullptr; // the corporate server's address, kept in bin\kurumsal.dat
 
-    platform::HiddenButton yukle;  // the settings load, run by clicking it
-    platform::HiddenButton proxyayar;  // the connection-server apply, run by clicking it
+    platform::HiddenButton yukle;     // the settings load, run by clicking it
+    platform::HiddenButton proxyayar; // the connection-server apply, run by clicking it
 };
 
 } // namespace shared

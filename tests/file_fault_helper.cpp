@@ -203,12 +203,12 @@ int main(int argc, char **argv)
     }
     if (i >= argc)
         return 2;
-    const int status = std::strcmp(argv[i], "read") == 0       ? readFiles(argc, argv, i + 1)
+    const int status = std::strcmp(argv[i], "read") == 0                       ? readFiles(argc, argv, i + 1)
                        : std::strcmp(argv[i], "password") == 0 && i + 1 < argc ? savePassword(argv[i + 1])
-                       : std::strcmp(argv[i], "password") == 0 ? readPassword()
-                       : std::strcmp(argv[i], "tamam") == 0    ? pressTamam(argc, argv, i + 1)
+                       : std::strcmp(argv[i], "password") == 0                 ? readPassword()
+                       : std::strcmp(argv[i], "tamam") == 0                    ? pressTamam(argc, argv, i + 1)
                        : std::strcmp(argv[i], "kurumsal") == 0 && i + 1 < argc ? saveCorporateAddress(argv[i + 1])
-                                                               : 2;
+                                                                               : 2;
     print(QStringLiteral("done"));
     return status;
 }

@@ -22,7 +22,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-
 namespace {
 
 const QByteArray pageRequest = "GET http://ip.telvorix.test/get_an_external_ip_address.php HTTP/1.1";
@@ -36,7 +35,8 @@ struct ConnectionServer {
 
     explicit ConnectionServer(const QString &outsideAddress) : outside(outsideAddress)
     {
-        upstream.setDefaultReply(LoopbackServer::Reply::ok("<html><body>" + outside.toLatin1() + "</body></html>", "text/html"));
+        upstream.setDefaultReply(
+            LoopbackServer::Reply::ok("<html><body>" + outside.toLatin1() + "</body></html>", "text/html"));
     }
     QString port() const { return QString::number(proxy.port()); }
     bool received(const QByteArray &requestLine, int timeoutMs = 15000) const
@@ -111,9 +111,14 @@ private slots:
             {controls::Label4(hakk), {248, 56}, QStringLiteral("www.telvorix.test"), 16, navy},
             {controls::Label5(hakk), {11, 94}, QStringLiteral("Kullandığınız Dış Ip Adresiniz"), 13, windowText},
             {controls::Label6(hakk), {251, 94}, QStringLiteral("Telvorix Sunucu  Ip Adresiniz :"), 13, windowText},
-            {controls::Label7(hakk), {6, 210}, QStringLiteral("* Güvenlik amacı ile ip adresiniz kayıt altına alınmaktadır."), 11, navy},
+            {controls::Label7(hakk),
+             {6, 210},
+             QStringLiteral("* Güvenlik amacı ile ip adresiniz kayıt altına alınmaktadır."),
+             11,
+             navy},
         };
-        QList<QRect> placed{controls::cxImage1(hakk)->geometry(), controls::wb2(hakk)->geometry(), controls::wb3(hakk)->geometry(), controls::cxButton1(hakk)->geometry()};
+        QList<QRect> placed{controls::cxImage1(hakk)->geometry(), controls::wb2(hakk)->geometry(),
+                            controls::wb3(hakk)->geometry(), controls::cxButton1(hakk)->geometry()};
         for (const Caption &caption : captions) {
             QCOMPARE(caption.label->text(), caption.text);
             QCOMPARE(caption.label->pos(), caption.at);
@@ -122,7 +127,8 @@ private slots:
             QCOMPARE(textColour(caption.label), caption.colour);
             // The whole caption shows, clear of every other control.
             const QRect r = caption.label->geometry();
-            QVERIFY2(caption.label->sizeHint().width() <= r.width() && QRect(QPoint(), hakk.size()).contains(r), qPrintable(caption.text));
+            QVERIFY2(caption.label->sizeHint().width() <= r.width() && QRect(QPoint(), hakk.size()).contains(r),
+                     qPrintable(caption.text));
             for (const QRect &other : placed)
                 QVERIFY2(!r.intersects(other), qPrintable(caption.text));
             placed << r;
@@ -173,7 +179,8 @@ private slots:
             QVERIFY(shows(controls::wb3(hakk)->view(), server.outside));
         QVERIFY(shows(controls::wb2(hakk)->view(), server.outside));
 
-        const QList<QWidget *> stops{controls::cxImage1(hakk), controls::cxButton1(hakk), controls::wb3(hakk), controls::wb2(hakk)};
+        const QList<QWidget *> stops{controls::cxImage1(hakk), controls::cxButton1(hakk), controls::wb3(hakk),
+                                     controls::wb2(hakk)};
         const auto owner = [&]() -> QWidget * {
             QWidget *focused = hakk.focusWidget();
             for (QWidget *stop : stops) {
@@ -205,9 +212,12 @@ private slots:
         QTest::addColumn<bool>("automatic");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("portForm"); // %1 the port in decimal, %2 in hexadecimal
-        QTest::newRow("automatic") << true << " 127.0.0.1\r\n" << "%1\r\n";
-        QTest::newRow("manual, port between blanks") << false << "127.0.0.1" << "   %1  ";
-        QTest::newRow("manual, hexadecimal port") << false << "  127.0.0.1 " << "0x%2";
+        QTest::newRow("automatic") << true << " 127.0.0.1\r\n"
+                                   << "%1\r\n";
+        QTest::newRow("manual, port between blanks") << false << "127.0.0.1"
+                                                     << "   %1  ";
+        QTest::newRow("manual, hexadecimal port") << false << "  127.0.0.1 "
+                                                  << "0x%2";
     }
     void rightViewMeetsTheConnectionServerOfTheSettings()
     {
@@ -242,7 +252,8 @@ private slots:
         QVERIFY(boxes.boxes().empty());
 
         // The right view shows the page as the chosen connection server fetched it.
-        QVERIFY2(shows(controls::wb3(c.hakk)->view(), chosen.outside), qPrintable(shownText(controls::wb3(c.hakk)->view())));
+        QVERIFY2(shows(controls::wb3(c.hakk)->view(), chosen.outside),
+                 qPrintable(shownText(controls::wb3(c.hakk)->view())));
         QVERIFY(chosen.received(pageRequest));
         const QUrl page(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php"));
         QCOMPARE(controls::wb3(c.hakk)->url(), page);
@@ -343,8 +354,10 @@ private slots:
         QTest::newRow("empty") << QString() << QStringLiteral("'' is not a valid integer value.");
         QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral("'' is not a valid integer value.");
         QTest::newRow("letters") << QStringLiteral("port") << QStringLiteral("'port' is not a valid integer value.");
-        QTest::newRow("blank inside") << QStringLiteral("31 28") << QStringLiteral("'31 28' is not a valid integer value.");
-        QTest::newRow("past 32 bits") << QStringLiteral("4294967296") << QStringLiteral("'4294967296' is not a valid integer value.");
+        QTest::newRow("blank inside") << QStringLiteral("31 28")
+                                      << QStringLiteral("'31 28' is not a valid integer value.");
+        QTest::newRow("past 32 bits") << QStringLiteral("4294967296")
+                                      << QStringLiteral("'4294967296' is not a valid integer value.");
     }
     void portThatIsNoIntegerShowsTheErrorAndOnlyTheLeftViewLoads()
     {

@@ -25,10 +25,10 @@ bool setStatus(const char *property, bool on)
     QProcess send;
     send.setStandardOutputFile(QProcess::nullDevice());
     send.start(QStringLiteral("dbus-send"),
-                             {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
-                              QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties.Set"),
-                              QStringLiteral("string:org.a11y.Status"), QStringLiteral("string:") + QLatin1String(property),
-                              QStringLiteral("variant:boolean:") + QLatin1String(on ? "true" : "false")});
+               {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+                QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+                QStringLiteral("string:org.a11y.Status"), QStringLiteral("string:") + QLatin1String(property),
+                QStringLiteral("variant:boolean:") + QLatin1String(on ? "true" : "false")});
     return send.waitForFinished(10000) && send.exitStatus() == QProcess::NormalExit && send.exitCode() == 0;
 }
 
@@ -66,7 +66,8 @@ QString dump(const QList<Node> &tree)
 {
     QStringList lines;
     for (const Node &n : tree)
-        lines << QString(n.depth, u' ') + n.role + QStringLiteral(" '") + n.name + QStringLiteral("' ") + n.text.left(60);
+        lines << QString(n.depth, u' ') + n.role + QStringLiteral(" '") + n.name + QStringLiteral("' ")
+                     + n.text.left(60);
     return lines.join(u'\n');
 }
 
@@ -106,9 +107,11 @@ private slots:
     {
         QVERIFY(setStatus("IsEnabled", true));
         QVERIFY(platform::browser::desktopAccessibilityIsOn());
-        m_hosts["www.telvorix.test"].setReply("/erisim", LoopbackServer::Reply::ok(
-            "<html><head><meta charset='utf-8'></head><body><p>Hoş geldiniz</p><a id='bag' href='/fiyat'>Fiyat listesi</a>"
-            "<p><label for='ad'>Adınız</label> <input id='ad'></p></body></html>", "text/html"));
+        m_hosts["www.telvorix.test"].setReply(
+            "/erisim", LoopbackServer::Reply::ok("<html><head><meta charset='utf-8'></head><body><p>Hoş geldiniz</p><a "
+                                                 "id='bag' href='/fiyat'>Fiyat listesi</a>"
+                                                 "<p><label for='ad'>Adınız</label> <input id='ad'></p></body></html>",
+                                                 "text/html"));
         ClientFixture c;
         MessageBoxRecorder boxes; // the settings load finds no settings here
         c.ana.show();
@@ -127,14 +130,20 @@ private slots:
         for (const char *caption : {"GÖRÜŞMELER", "UZAKTAN DESTEK", "AYARLAR", "BİZE ULAŞIN", "ÇIKIŞ",
                                     "Kurumsal Giriş Yap", "Tam Ekran", "Hakkında"})
             QVERIFY2(has(tree, QStringLiteral("push button"), QString::fromUtf8(caption)), qPrintable(shown));
-        QVERIFY2(has(tree, QStringLiteral("text"), QStringLiteral("Kurumsal Sunucunuz Varsa Lütfen Adresinizi Giriniz")),
-                 qPrintable(shown));
+        QVERIFY2(
+            has(tree, QStringLiteral("text"), QStringLiteral("Kurumsal Sunucunuz Varsa Lütfen Adresinizi Giriniz")),
+            qPrintable(shown));
         QVERIFY2(has(tree, QStringLiteral("image"), QStringLiteral("Telvorix Müşteri Paneli")), qPrintable(shown));
-        QVERIFY2(std::any_of(tree.begin(), tree.end(), [](const Node &n) {
-                     return n.role == QLatin1String("status bar") && n.name == QLatin1String("Telvorix 2014");
-                 }) || std::any_of(tree.begin(), tree.end(), [](const Node &n) {
-                     return n.role == QLatin1String("status bar") && n.name.startsWith(QLatin1String("Sunucu: "));
-                 }),
+        QVERIFY2(std::any_of(tree.begin(), tree.end(),
+                             [](const Node &n) {
+                                 return n.role == QLatin1String("status bar")
+                                        && n.name == QLatin1String("Telvorix 2014");
+                             })
+                     || std::any_of(tree.begin(), tree.end(),
+                                    [](const Node &n) {
+                                        return n.role == QLatin1String("status bar")
+                                               && n.name.startsWith(QLatin1String("Sunucu: "));
+                                    }),
                  qPrintable(shown));
         QVERIFY2(has(tree, QStringLiteral("link"), QStringLiteral("Fiyat listesi")), qPrintable(shown));
         QVERIFY2(has(tree, QStringLiteral("text"), QStringLiteral("Adınız")), qPrintable(shown));
@@ -148,16 +157,18 @@ private slots:
         const auto focused = [&]() -> QString {
             QWidget *w = QApplication::focusWidget();
             if (w && c.state.wb->isAncestorOf(w))
-                return QStringLiteral("page:") + evaluate(c.state.wb->view()->page(), QStringLiteral("document.activeElement.id")).toString();
+                return QStringLiteral("page:")
+                       + evaluate(c.state.wb->view()->page(), QStringLiteral("document.activeElement.id")).toString();
             return w ? w->objectName() : QString();
         };
         const QStringList order{"cxButton1", "cxButton2", "cxButton3", "cxButton5", "kurumsalbox", "kurumsalbtn",
-                                "kucult", "cxButton7", "page:bag", "page:ad", "gorus"};
+                                "kucult",    "cxButton7", "page:bag",  "page:ad",   "gorus"};
         for (const QString &next : order) {
             QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab")}) == 0);
             QTRY_COMPARE_WITH_TIMEOUT(focused(), next, 5000);
         }
-        QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+Tab")}) == 0);
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+Tab")})
+                == 0);
         QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("page:ad"), 5000);
     }
 };

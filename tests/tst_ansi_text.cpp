@@ -78,7 +78,8 @@ private slots:
     void failedConversionNamesTheText()
     {
         for (const QString &text : {QString(), QStringLiteral("80a")})
-            QCOMPARE(thrownText([&] { strToInt(text); }), QStringLiteral("'%1' is not a valid integer value").arg(text));
+            QCOMPARE(thrownText([&] { strToInt(text); }),
+                     QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
 
     void codePage1254RoundTrips()

@@ -35,8 +35,9 @@ using Reply = LoopbackServer::Reply;
 void press(const QWidget *widget)
 {
     const QPoint at = widget->mapToGlobal(widget->rect().center());
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                       QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // Where the X server stacks a window of the client among the others: 0 is the topmost; -1 when it
@@ -226,7 +227,8 @@ private slots:
         QTest::addColumn<bool>("error");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("plain message") << false << QStringLiteral("Sunucunuzu Seçiniz!") << QStringLiteral("Sunucunuzu Seçiniz!");
+        QTest::newRow("plain message") << false << QStringLiteral("Sunucunuzu Seçiniz!")
+                                       << QStringLiteral("Sunucunuzu Seçiniz!");
         QTest::newRow("error box") << true << QStringLiteral("'' is not a valid integer value")
                                    << QStringLiteral("'' is not a valid integer value.");
     }
@@ -348,9 +350,12 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("answered"); // what the page's call returned while answered with OK
         QTest::addColumn<QString>("stopped");  // what it returns once stopped
-        QTest::newRow("alert") << QStringLiteral("alert('Merhaba')") << QStringLiteral("undefined") << QStringLiteral("undefined");
-        QTest::newRow("confirm") << QStringLiteral("confirm('Emin misiniz?')") << QStringLiteral("true") << QStringLiteral("false");
-        QTest::newRow("prompt") << QStringLiteral("prompt('Adınız?', 'Ayşe')") << QStringLiteral("Ayşe") << QStringLiteral("null");
+        QTest::newRow("alert") << QStringLiteral("alert('Merhaba')") << QStringLiteral("undefined")
+                               << QStringLiteral("undefined");
+        QTest::newRow("confirm") << QStringLiteral("confirm('Emin misiniz?')") << QStringLiteral("true")
+                                 << QStringLiteral("false");
+        QTest::newRow("prompt") << QStringLiteral("prompt('Adınız?', 'Ayşe')") << QStringLiteral("Ayşe")
+                                << QStringLiteral("null");
     }
     void pageCanBeStoppedFromOpeningDialogs()
     {
@@ -446,7 +451,8 @@ private:
     static QPushButton *okOf(const QDialog &dialog)
     {
         for (QPushButton *button : dialog.findChildren<QPushButton *>())
-            if (button->text() == QLatin1String("Tamam") || button->text() == QLatin1String("OK") || button->text() == QLatin1String("&OK"))
+            if (button->text() == QLatin1String("Tamam") || button->text() == QLatin1String("OK")
+                || button->text() == QLatin1String("&OK"))
                 return button;
         return nullptr;
     }

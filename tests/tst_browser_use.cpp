@@ -67,7 +67,8 @@ struct BrowserWindow {
     {
         const qsizetype before = finished.count();
         wb->navigate(url);
-        return waitUntil([&] { return finished.count() > before; }, 15000) && finished.constLast().constFirst().toBool();
+        return waitUntil([&] { return finished.count() > before; }, 15000)
+               && finished.constLast().constFirst().toBool();
     }
     QString keys() const { return evaluate(view->page(), QStringLiteral("keys.join(',')")).toString(); }
     // The page has the keyboard focus once a typed key reaches it.
@@ -153,7 +154,7 @@ private slots:
         QTest::addColumn<QString>("input"); // xdotool key, or "click N" for a mouse button
         QTest::addColumn<bool>("inBox");
         QTest::addColumn<QString>("expected"); // reload, bypass, back, forward, none
-        QTest::addColumn<bool>("plain"); // in a browser of the About dialog's left view's kind
+        QTest::addColumn<bool>("plain");       // in a browser of the About dialog's left view's kind
         QTest::newRow("F5") << "F5" << false << "reload" << false;
         QTest::newRow("Ctrl+R") << "ctrl+r" << false << "reload" << false;
         QTest::newRow("Shift+F5") << "shift+F5" << false << "bypass" << false;
@@ -258,7 +259,8 @@ private slots:
         QVERIFY(w.focusPage());
         QVERIFY(type(QStringLiteral("ctrl+f")));
         QFrame *bar = nullptr;
-        QVERIFY(waitUntil([&] { return (bar = w.view->findChild<QFrame *>(QStringLiteral("findBar"))) && bar->isVisible(); }, 5000));
+        QVERIFY(waitUntil(
+            [&] { return (bar = w.view->findChild<QFrame *>(QStringLiteral("findBar"))) && bar->isVisible(); }, 5000));
         auto *text = bar->findChild<QLineEdit *>(QStringLiteral("findText"));
         auto *count = bar->findChild<QLabel *>(QStringLiteral("findCount"));
         QVERIFY(waitUntil([&] { return text->hasFocus(); }, 5000));
@@ -314,7 +316,7 @@ private slots:
     // Keys and the wheel with Ctrl held, on the page: each a step, shown by the indicator.
     void zoomByKeysAndWheel_data()
     {
-        QTest::addColumn<QStringList>("inputs"); // xdotool keys, or "wheel up" / "wheel down"
+        QTest::addColumn<QStringList>("inputs");    // xdotool keys, or "wheel up" / "wheel down"
         QTest::addColumn<QList<double>>("factors"); // after each input
         QTest::newRow("Ctrl +") << QStringList{"ctrl+plus"} << QList<double>{1.1};
         QTest::newRow("Ctrl + on the keypad") << QStringList{"ctrl+KP_Add"} << QList<double>{1.1};

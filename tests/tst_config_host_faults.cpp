@@ -42,7 +42,8 @@ const QByteArray passPath = "/Upload/Files/pass.dat";
 QMap<QString, QByteArray> snapshot(const QString &top)
 {
     QMap<QString, QByteArray> all;
-    QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
@@ -116,7 +117,8 @@ struct Rig {
         QStringList out = boxes.texts();
         for (QString &t : out) {
             t.replace(QRegularExpression(QStringLiteral("after \\d+ ms")), QStringLiteral("after N ms"));
-            t.replace(QRegularExpression(QStringLiteral("after \\d+ milliseconds")), QStringLiteral("after N milliseconds"));
+            t.replace(QRegularExpression(QStringLiteral("after \\d+ milliseconds")),
+                      QStringLiteral("after N milliseconds"));
             t.replace(QRegularExpression(QStringLiteral("port \\d+ ")), QStringLiteral("port P "));
             // A drip's count of bytes depends on when its first byte left.
             t.replace(QRegularExpression(QStringLiteral("with \\d+ out of")), QStringLiteral("with K out of"));
@@ -131,9 +133,9 @@ struct Rig {
 };
 
 struct Fault {
-    Reply reply;          // at prport.dat, the second request
-    QString host;         // "refused" or "reset": a host of its own in place of the scripted one
-    QString text;         // the box's text, the run's own figures replaced
+    Reply reply;            // at prport.dat, the second request
+    QString host;           // "refused" or "reset": a host of its own in place of the scripted one
+    QString text;           // the box's text, the run's own figures replaced
     bool atTimeOut = false; // ends when the client's time-out runs out
 };
 
@@ -157,14 +159,27 @@ private slots:
         drip.kind = Reply::Drip;
         drip.dripMs = 1000;
         const QList<std::pair<const char *, Fault>> faults{
-            {"refused", {{}, QStringLiteral("refused"), QStringLiteral("Failed to connect to 127.0.0.1 port P after N ms: Couldn't connect to server.")}},
-            {"reset mid-body", {{}, QStringLiteral("reset"), QStringLiteral("Recv failure: Connection reset by peer.")}},
+            {"refused",
+             {{},
+              QStringLiteral("refused"),
+              QStringLiteral("Failed to connect to 127.0.0.1 port P after N ms: Couldn't connect to server.")}},
+            {"reset mid-body",
+             {{}, QStringLiteral("reset"), QStringLiteral("Recv failure: Connection reset by peer.")}},
             {"301", {Reply::redirect(301, serverPath), {}, QStringLiteral("HTTP/1.1 301 Moved Permanently.")}},
             {"302", {Reply::redirect(302, serverPath), {}, QStringLiteral("HTTP/1.1 302 Found.")}},
             {"404", {Reply::error(404, "Not Found"), {}, QStringLiteral("HTTP/1.1 404 Not Found.")}},
-            {"500", {Reply::error(500, "Internal Server Error"), {}, QStringLiteral("HTTP/1.1 500 Internal Server Error.")}},
-            {"hang", {Reply::of(Reply::Hang), {}, QStringLiteral("Operation timed out after N milliseconds with 0 bytes received."), true}},
-            {"drip of a byte a second", {drip, {}, QStringLiteral("Operation timed out after N milliseconds with K out of 20 bytes received."), true}},
+            {"500",
+             {Reply::error(500, "Internal Server Error"), {}, QStringLiteral("HTTP/1.1 500 Internal Server Error.")}},
+            {"hang",
+             {Reply::of(Reply::Hang),
+              {},
+              QStringLiteral("Operation timed out after N milliseconds with 0 bytes received."),
+              true}},
+            {"drip of a byte a second",
+             {drip,
+              {},
+              QStringLiteral("Operation timed out after N milliseconds with K out of 20 bytes received."),
+              true}},
         };
         for (const auto &[name, fault] : faults) {
             if (fault.host.isEmpty()) // a separate host fails from the first request on: start-up only
@@ -235,9 +250,11 @@ private slots:
         for (const QString &host : {QStringLiteral("refused"), QStringLiteral("hang")}) {
             const auto shown = [](QByteArray oto) { return oto.replace("\r", "\\r").replace("\n", "\\n"); };
             for (const QByteArray &oto : {QByteArray("0"), QByteArray(""), QByteArray(" 0\r\n"), QByteArray("yes")})
-                QTest::addRow("%s, oto.dat \"%s\": goes on", qPrintable(host), shown(oto).constData()) << host << oto << true;
+                QTest::addRow("%s, oto.dat \"%s\": goes on", qPrintable(host), shown(oto).constData())
+                    << host << oto << true;
             for (const QByteArray &oto : {QByteArray("1"), QByteArray("1\r\n")})
-                QTest::addRow("%s, oto.dat \"%s\": ends", qPrintable(host), shown(oto).constData()) << host << oto << false;
+                QTest::addRow("%s, oto.dat \"%s\": ends", qPrintable(host), shown(oto).constData())
+                    << host << oto << false;
         }
     }
     void startUpInManualModeGoesOnWithoutTheHost()
@@ -252,8 +269,9 @@ private slots:
         const auto before = snapshot(rig.dir.path());
         rig.run(Entry::StartUp, serverPath, Reply::of(Reply::Hang));
 
-        const QString failure = refused ? QStringLiteral("Failed to connect to 127.0.0.1 port P after N ms: Couldn't connect to server.")
-                                        : QStringLiteral("Operation timed out after N milliseconds with 0 bytes received.");
+        const QString failure =
+            refused ? QStringLiteral("Failed to connect to 127.0.0.1 port P after N ms: Couldn't connect to server.")
+                    : QStringLiteral("Operation timed out after N milliseconds with 0 bytes received.");
         QCOMPARE(rig.texts(), QStringList{failure});
         QCOMPARE(rig.boxes.boxes().front().icon, QMessageBox::Critical);
         QCOMPARE(rig.config.requests().size(), size_t(refused ? 0 : 1));
@@ -302,14 +320,18 @@ private slots:
         const QByteArray nuls("127.0.0.3\0\0junk\0", 17);
         const QByteArray high("\xDE\xFE\xDD\xFD\xD0\xF0\x80\x9F\xFF", 9);
         const QList<std::tuple<const char *, QByteArray, QByteArray, QString>> rows{
-            {"address of the largest body taken", serverPath, QByteArray(platform::HttpClient::largestBody, 'a'), QString()},
+            {"address of the largest body taken", serverPath, QByteArray(platform::HttpClient::largestBody, 'a'),
+             QString()},
             {"user of the largest body taken", userPath, QByteArray(platform::HttpClient::largestBody, 'u'), QString()},
             {"NUL bytes in the address", serverPath, nuls, QString()},
             {"NUL bytes in the password", passPath, nuls, QString()},
             {"bytes above 127 in the user", userPath, high, QString()},
-            {"port no number", prportPath, QByteArray("31 28\r\n"), QStringLiteral("'31 28' is not a valid integer value.")},
-            {"port with bytes above 127", prportPath, QByteArray("3128\xFD"), QStringLiteral("'3128ı' is not a valid integer value.")},
-            {"port of NUL bytes", prportPath, QByteArray("\0\0", 2), QStringLiteral("'' is not a valid integer value.")},
+            {"port no number", prportPath, QByteArray("31 28\r\n"),
+             QStringLiteral("'31 28' is not a valid integer value.")},
+            {"port with bytes above 127", prportPath, QByteArray("3128\xFD"),
+             QStringLiteral("'3128ı' is not a valid integer value.")},
+            {"port of NUL bytes", prportPath, QByteArray("\0\0", 2),
+             QStringLiteral("'' is not a valid integer value.")},
         };
         for (const auto &[name, path, body, failure] : rows) {
             QTest::addRow("start-up, %s", name) << Entry::StartUp << path << body << failure;
@@ -402,7 +424,8 @@ private slots:
     void longPortBodyGivesABoxOfReadableSize()
     {
         Rig rig;
-        const qint64 held = rig.run(Entry::StartUp, prportPath, Reply::ok(QByteArray(platform::HttpClient::largestBody, '9')));
+        const qint64 held =
+            rig.run(Entry::StartUp, prportPath, Reply::ok(QByteArray(platform::HttpClient::largestBody, '9')));
         qInfo("held the thread %lld ms", held);
         QCOMPARE(rig.boxes.boxes().size(), size_t(1));
         const QString text = rig.boxes.boxes().front().text;

@@ -22,10 +22,34 @@ namespace {
 
 // Every text of the engine's standard menu, and of a text box's menu, as they read in English.
 const QStringList english{
-    "Back", "Forward", "Reload", "Cut", "Copy", "Paste", "Undo", "Redo", "Select all", "Select All",
-    "Paste and match style", "Open link in new window", "Open link in new tab", "Copy link address",
-    "Save link", "Copy image", "Copy image address", "Save image", "Copy media address", "Show controls",
-    "Loop", "Save media", "Inspect", "Exit full screen", "Save page", "View page source", "Delete", "Print",
+    "Back",
+    "Forward",
+    "Reload",
+    "Cut",
+    "Copy",
+    "Paste",
+    "Undo",
+    "Redo",
+    "Select all",
+    "Select All",
+    "Paste and match style",
+    "Open link in new window",
+    "Open link in new tab",
+    "Copy link address",
+    "Save link",
+    "Copy image",
+    "Copy image address",
+    "Save image",
+    "Copy media address",
+    "Show controls",
+    "Loop",
+    "Save media",
+    "Inspect",
+    "Exit full screen",
+    "Save page",
+    "View page source",
+    "Delete",
+    "Print",
 };
 
 QStringList shownTexts(const QMenu &menu)
@@ -65,14 +89,18 @@ private:
     {
         if (!script.isEmpty())
             evaluate(wb->view()->page(), script);
-        const QVariantList box = evaluate(wb->view()->page(), QStringLiteral(
-            "(() => { const r = document.getElementById('%1').getBoundingClientRect();"
-            " return [r.left + r.width / 2, r.top + r.height / 2]; })()").arg(id)).toList();
+        const QVariantList box =
+            evaluate(wb->view()->page(),
+                     QStringLiteral("(() => { const r = document.getElementById('%1').getBoundingClientRect();"
+                                    " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                         .arg(id))
+                .toList();
         if (box.size() != 2)
             return nullptr;
         const QPoint at = wb->view()->mapToGlobal(QPoint(box[0].toInt(), box[1].toInt()));
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                      QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                           QStringLiteral("click"), QStringLiteral("3")});
         QMenu *menu = nullptr;
         waitUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }, 5000);
         return menu;
@@ -88,11 +116,12 @@ private slots:
     {
         LoopbackServer &www = m_hosts["www.telvorix.test"];
         www.setReply("/resim.png", LoopbackServer::Reply::ok(picture(), "image/png"));
-        www.setReply("/", LoopbackServer::Reply::ok(
-            "<html><body style='margin:0'><p id='metin' style='font-size:30px'>Telvorix paneli</p>"
-            "<p><a id='bag' href='http://www.telvorix.test/diger' style='font-size:30px'>Bağlantı</a></p>"
-            "<p><img id='resim' src='/resim.png'></p><p><input id='alan' value='yazı'></p></body></html>",
-            "text/html"));
+        www.setReply("/",
+                     LoopbackServer::Reply::ok(
+                         "<html><body style='margin:0'><p id='metin' style='font-size:30px'>Telvorix paneli</p>"
+                         "<p><a id='bag' href='http://www.telvorix.test/diger' style='font-size:30px'>Bağlantı</a></p>"
+                         "<p><img id='resim' src='/resim.png'></p><p><input id='alan' value='yazı'></p></body></html>",
+                         "text/html"));
         auto *layout = new QVBoxLayout(&window);
         wb = new platform::browser::EmbeddedBrowser({}, &window);
         layout->addWidget(wb);
@@ -112,13 +141,21 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("page") << "metin" << "" << QStringList{"Geri", "İleri", "Yeniden yükle", "Farklı kaydet"};
-        QTest::newRow("link") << "bag" << ""
-                              << QStringList{"Bağlantıyı yeni pencerede aç", "Bağlantıyı farklı kaydet", "Bağlantıyı kopyala"};
-        QTest::newRow("image") << "resim" << ""
-                               << QStringList{"Geri", "Resmi farklı kaydet", "Resmi kopyala", "Resmin adresini kopyala"};
-        QTest::newRow("field") << "alan" << "document.getElementById('alan').focus()"
-                               << QStringList{"Geri al", "Yinele", "Kes", "Kopyala", "Yapıştır", "Biçimlendirmeden yapıştır", "Tümünü seç"};
+        QTest::newRow("page") << "metin"
+                              << "" << QStringList{"Geri", "İleri", "Yeniden yükle", "Farklı kaydet"};
+        QTest::newRow("link") << "bag"
+                              << ""
+                              << QStringList{"Bağlantıyı yeni pencerede aç", "Bağlantıyı farklı kaydet",
+                                             "Bağlantıyı kopyala"};
+        QTest::newRow("image") << "resim"
+                               << ""
+                               << QStringList{"Geri", "Resmi farklı kaydet", "Resmi kopyala",
+                                              "Resmin adresini kopyala"};
+        QTest::newRow("field") << "alan"
+                               << "document.getElementById('alan').focus()"
+                               << QStringList{"Geri al",   "Yinele",   "Kes",
+                                              "Kopyala",   "Yapıştır", "Biçimlendirmeden yapıştır",
+                                              "Tümünü seç"};
         QTest::newRow("selection") << "metin"
                                    << "window.getSelection().selectAllChildren(document.getElementById('metin'))"
                                    << QStringList{"Kopyala"};
@@ -132,7 +169,8 @@ private slots:
         QVERIFY(menu);
         const QStringList texts = shownTexts(*menu);
         closeMenu(menu);
-        evaluate(wb->view()->page(), QStringLiteral("window.getSelection().removeAllRanges(); document.activeElement.blur()"));
+        evaluate(wb->view()->page(),
+                 QStringLiteral("window.getSelection().removeAllRanges(); document.activeElement.blur()"));
         for (const QString &text : texts)
             QVERIFY2(!english.contains(text), qPrintable(texts.join(u'|')));
         for (const QString &text : expected)

@@ -9,9 +9,9 @@
 #include "platform/browser/downloads.h"
 #include "platform/browser/web_page.h"
 #include "support/mapped_hosts.h"
+#include "support/modal_answerer.h"
 #include "support/page_reading.h"
 #include "support/recorded_browser.h"
-#include "support/modal_answerer.h"
 #include "support/tls_server.h"
 
 #include <QCryptographicHash>
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -166,18 +166,24 @@ private slots:
     // A script alone, at once or on a timer, opens none.
     void newWindowsOpenOnlyOnAClick_data()
     {
-        QTest::addColumn<QString>("clicked"); // the element the user clicks, or none
-        QTest::addColumn<QString>("script");  // run by the page itself, or none
+        QTest::addColumn<QString>("clicked");   // the element the user clicks, or none
+        QTest::addColumn<QString>("script");    // run by the page itself, or none
         QTest::addColumn<QByteArray>("opened"); // the one window's address, or none
-        QTest::newRow("link clicked") << "blank" << "" << QByteArray("http://www.telvorix.test/blank");
-        QTest::newRow("window.open clicked") << "open" << "" << QByteArray("http://www.telvorix.test/opened");
-        QTest::newRow("three window.open on one click") << "three" << "" << QByteArray("http://www.telvorix.test/opened");
-        QTest::newRow("link clicked by a script") << "" << "document.getElementById('blank').click(); tries.push(null)"
-                                                  << QByteArray();
-        QTest::newRow("window.open by a script") << "" << "tries.push(window.open('http://www.telvorix.test/opened'))"
-                                                 << QByteArray();
+        QTest::newRow("link clicked") << "blank"
+                                      << "" << QByteArray("http://www.telvorix.test/blank");
+        QTest::newRow("window.open clicked") << "open"
+                                             << "" << QByteArray("http://www.telvorix.test/opened");
+        QTest::newRow("three window.open on one click") << "three"
+                                                        << "" << QByteArray("http://www.telvorix.test/opened");
+        QTest::newRow("link clicked by a script")
+            << ""
+            << "document.getElementById('blank').click(); tries.push(null)" << QByteArray();
+        QTest::newRow("window.open by a script")
+            << ""
+            << "tries.push(window.open('http://www.telvorix.test/opened'))" << QByteArray();
         QTest::newRow("window.open on a timer")
-            << "" << "setInterval(() => tries.push(window.open('http://www.telvorix.test/opened')), 10)" << QByteArray();
+            << ""
+            << "setInterval(() => tries.push(window.open('http://www.telvorix.test/opened')), 10)" << QByteArray();
     }
     void newWindowsOpenOnlyOnAClick()
     {
@@ -185,15 +191,18 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QByteArray, opened);
         const char *block = " style='display:block;height:60px'";
-        upstream.setReply("/opener", LoopbackServer::Reply::ok(
-                                         QByteArray("<html><body style='margin:0'><script>var tries = [];</script>"
-                                                    "<a id='blank' target='_blank' href='http://www.telvorix.test/blank'") + block
-                                             + ">yeni</a><button id='open' onclick=\"tries.push(window.open("
-                                               "'http://www.telvorix.test/opened'))\"" + block
-                                             + ">a\xC3\xA7</button><button id='three' onclick=\"for (let i = 0; i < 3; ++i) "
-                                               "tries.push(window.open('http://www.telvorix.test/opened'))\"" + block
-                                             + ">3</button></body></html>",
-                                         html));
+        upstream.setReply("/opener",
+                          LoopbackServer::Reply::ok(
+                              QByteArray("<html><body style='margin:0'><script>var tries = [];</script>"
+                                         "<a id='blank' target='_blank' href='http://www.telvorix.test/blank'")
+                                  + block
+                                  + ">yeni</a><button id='open' onclick=\"tries.push(window.open("
+                                    "'http://www.telvorix.test/opened'))\""
+                                  + block
+                                  + ">a\xC3\xA7</button><button id='three' onclick=\"for (let i = 0; i < 3; ++i) "
+                                    "tries.push(window.open('http://www.telvorix.test/opened'))\""
+                                  + block + ">3</button></body></html>",
+                              html));
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -213,15 +222,16 @@ private slots:
         const auto windows = [] { return topLevels<platform::browser::ClientWindow>(QStringLiteral("clientWindow")); };
         if (!clicked.isEmpty()) {
             // A real click on the X display, at the middle of the element.
-            const QVariantList box = evaluate(page, QStringLiteral("(r => [r.x + r.width / 2, r.y + r.height / 2])"
-                                                                   "(document.getElementById('%1').getBoundingClientRect())")
-                                                        .arg(clicked))
-                                         .toList();
+            const QVariantList box =
+                evaluate(page, QStringLiteral("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                                              "(document.getElementById('%1').getBoundingClientRect())")
+                                   .arg(clicked))
+                    .toList();
             QCOMPARE(box.size(), 2);
             const QPoint at = wb->view()->mapToGlobal(QPoint(box[0].toInt(), box[1].toInt()));
-            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                                   QString::number(at.y()), QStringLiteral("click"),
-                                                                   QStringLiteral("1")}),
+            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                       {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("click"), QStringLiteral("1")}),
                      0);
         } else {
             page->runJavaScript(script);
@@ -281,7 +291,8 @@ private slots:
         QCOMPARE(b.wb.url(), QUrl(QStringLiteral("http://www.telvorix.test/sonra")));
         QVERIFY(b.lastLoadOk());
         const auto requests = www().requests();
-        QVERIFY(std::any_of(requests.begin(), requests.end(), [](const LoopbackServer::Request &r) { return r.path == "/sonra"; }));
+        QVERIFY(std::any_of(requests.begin(), requests.end(),
+                            [](const LoopbackServer::Request &r) { return r.path == "/sonra"; }));
         QCOMPARE(b.errors.count(), 0);
     }
 
@@ -308,7 +319,8 @@ private slots:
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/rapor"));
         QTRY_COMPARE_WITH_TIMEOUT(save.answered(), 1, 10000);
         QCOMPARE(suggested, QStringLiteral("rapor.csv"));
-        QTRY_COMPARE_WITH_TIMEOUT(topLevels<platform::browser::DownloadProgress>(QStringLiteral("downloadProgress")).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            topLevels<platform::browser::DownloadProgress>(QStringLiteral("downloadProgress")).size(), 1, 5000);
         QPointer<platform::browser::DownloadProgress> progress =
             topLevels<platform::browser::DownloadProgress>(QStringLiteral("downloadProgress")).constFirst();
         QVERIFY(progress->isVisible());
@@ -329,14 +341,16 @@ private slots:
         LoopbackServer::Reply file = LoopbackServer::Reply::ok("a;b\r\n", "text/csv");
         file.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"iptal.csv\""));
         www().setReply("/iptal", file);
-        ModalAnswerer<QFileDialog> save(QStringLiteral("downloadSaveDialog"), [](QFileDialog &dialog) { dialog.reject(); });
+        ModalAnswerer<QFileDialog> save(QStringLiteral("downloadSaveDialog"),
+                                        [](QFileDialog &dialog) { dialog.reject(); });
         Browser b;
         b.direct();
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/iptal"));
         QTRY_COMPARE_WITH_TIMEOUT(save.answered(), 1, 10000);
         QTest::qWait(500);
         QVERIFY(topLevels<platform::browser::DownloadProgress>(QStringLiteral("downloadProgress")).isEmpty());
-        QVERIFY(!QFile::exists(QDir(b.wb.view()->page()->profile()->downloadPath()).filePath(QStringLiteral("iptal.csv"))));
+        QVERIFY(
+            !QFile::exists(QDir(b.wb.view()->page()->profile()->downloadPath()).filePath(QStringLiteral("iptal.csv"))));
         QCOMPARE(b.errors.count(), 0);
     }
 
@@ -347,8 +361,10 @@ private slots:
         QTest::addColumn<bool>("atProxy");
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QString>("asker");
-        QTest::newRow("web server") << false << QByteArray("Authorization") << QStringLiteral("www.telvorix.test sunucusu");
-        QTest::newRow("connection server") << true << QByteArray("Proxy-Authorization") << QStringLiteral("Bağlantı sunucusu 127.0.0.1");
+        QTest::newRow("web server") << false << QByteArray("Authorization")
+                                    << QStringLiteral("www.telvorix.test sunucusu");
+        QTest::newRow("connection server")
+            << true << QByteArray("Proxy-Authorization") << QStringLiteral("Bağlantı sunucusu 127.0.0.1");
     }
     void signInAsksForUserAndPassword()
     {
@@ -364,15 +380,16 @@ private slots:
                                      QByteArray("Basic realm=\"Santral\""));
         server.setDefaultReply(refusal);
         QStringList questions;
-        ModalAnswerer<platform::browser::CredentialsDialog> answer(QStringLiteral("credentialsDialog"), [&](platform::browser::CredentialsDialog &d) {
-            questions << d.findChild<QLabel *>(QStringLiteral("question"))->text();
-            QCOMPARE(d.password()->echoMode(), QLineEdit::Password);
-            if (questions.size() > 1)
-                return d.reject();
-            d.user()->setText(QStringLiteral("ayşe"));
-            d.password()->setText(QStringLiteral("gizli:1"));
-            d.accept();
-        });
+        ModalAnswerer<platform::browser::CredentialsDialog> answer(
+            QStringLiteral("credentialsDialog"), [&](platform::browser::CredentialsDialog &d) {
+                questions << d.findChild<QLabel *>(QStringLiteral("question"))->text();
+                QCOMPARE(d.password()->echoMode(), QLineEdit::Password);
+                if (questions.size() > 1)
+                    return d.reject();
+                d.user()->setText(QStringLiteral("ayşe"));
+                d.password()->setText(QStringLiteral("gizli:1"));
+                d.accept();
+            });
         Browser b;
         atProxy ? b.apply(QStringLiteral("127.0.0.1"), asking.port()) : b.direct();
         b.wb.navigate(QStringLiteral("http://www.telvorix.test/santral"));
@@ -466,8 +483,9 @@ private slots:
     {
         TlsServer tls(QStringLiteral("demo.telvorix.test"), freeLoopbackPort());
         QProcess openssl;
-        openssl.start(QStringLiteral("openssl"), {QStringLiteral("x509"), QStringLiteral("-noout"), QStringLiteral("-fingerprint"),
-                                                  QStringLiteral("-sha256"), QStringLiteral("-in"), tls.certificate()});
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("x509"), QStringLiteral("-noout"), QStringLiteral("-fingerprint"),
+                       QStringLiteral("-sha256"), QStringLiteral("-in"), tls.certificate()});
         QVERIFY(openssl.waitForFinished(10000));
         const QByteArray line = openssl.readAllStandardOutput().trimmed(); // "sha256 Fingerprint=AB:CD:..."
         const QString hex = QString::fromLatin1(line.mid(line.indexOf('=') + 1)).remove(QLatin1Char(':'));
@@ -502,7 +520,8 @@ private slots:
             run.setProcessEnvironment(env);
             run.setProcessChannelMode(QProcess::ForwardedChannels);
             run.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--visit"), QStringLiteral("http://%1%2").arg(QString::fromLatin1(site.hostPort()), QLatin1String(path))});
+                      {QStringLiteral("--visit"),
+                       QStringLiteral("http://%1%2").arg(QString::fromLatin1(site.hostPort()), QLatin1String(path))});
             QVERIFY(run.waitForFinished(40000));
             QCOMPARE(run.exitCode(), 0);
         }

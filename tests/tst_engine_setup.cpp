@@ -33,7 +33,8 @@ DisplayFacts onX(QStringList extensions)
     return facts;
 }
 
-const QStringList xvfb = {"BIG-REQUESTS", "Composite", "GLX", "MIT-SHM", "RANDR", "RENDER", "XFIXES", "XInputExtension"};
+const QStringList xvfb = {"BIG-REQUESTS", "Composite", "GLX",    "MIT-SHM",
+                          "RANDR",        "RENDER",    "XFIXES", "XInputExtension"};
 const QStringList xorgMesa = xvfb + QStringList{"DRI2", "DRI3", "Present"};
 const QStringList xorgNvidia = xvfb + QStringList{"NV-CONTROL", "NV-GLX"};
 
@@ -90,13 +91,20 @@ private slots:
         QTest::newRow("an X server without GLX") << onX({"RANDR", "RENDER"}) << Drawing::Software;
         QTest::newRow("no X server reached") << DisplayFacts{} << Drawing::OpenGL;
         QTest::newRow("Wayland") << with(onX(xvfb), &DisplayFacts::qpaPlatform, "wayland") << Drawing::OpenGL;
-        QTest::newRow("xcb asked for by name") << with(onX(xvfb), &DisplayFacts::qpaPlatform, "xcb") << Drawing::Software;
-        QTest::newRow("Mesa told to draw in software") << with(onX(xorgMesa), &DisplayFacts::alwaysSoftware, "1") << Drawing::Software;
-        QTest::newRow("Mesa's software switch at 0") << with(onX(xorgMesa), &DisplayFacts::alwaysSoftware, "0") << Drawing::OpenGL;
-        QTest::newRow("user: software scene graph") << with(onX(xorgMesa), &DisplayFacts::quickBackend, "software") << Drawing::Software;
-        QTest::newRow("user: no GL integration") << with(onX(xorgMesa), &DisplayFacts::glIntegration, "none") << Drawing::Software;
-        QTest::newRow("user: GLX integration on Xvfb") << with(onX(xvfb), &DisplayFacts::glIntegration, "xcb_glx") << Drawing::OpenGL;
-        QTest::newRow("user: OpenGL through the RHI on Xvfb") << with(onX(xvfb), &DisplayFacts::rhiBackend, "opengl") << Drawing::OpenGL;
+        QTest::newRow("xcb asked for by name")
+            << with(onX(xvfb), &DisplayFacts::qpaPlatform, "xcb") << Drawing::Software;
+        QTest::newRow("Mesa told to draw in software")
+            << with(onX(xorgMesa), &DisplayFacts::alwaysSoftware, "1") << Drawing::Software;
+        QTest::newRow("Mesa's software switch at 0")
+            << with(onX(xorgMesa), &DisplayFacts::alwaysSoftware, "0") << Drawing::OpenGL;
+        QTest::newRow("user: software scene graph")
+            << with(onX(xorgMesa), &DisplayFacts::quickBackend, "software") << Drawing::Software;
+        QTest::newRow("user: no GL integration")
+            << with(onX(xorgMesa), &DisplayFacts::glIntegration, "none") << Drawing::Software;
+        QTest::newRow("user: GLX integration on Xvfb")
+            << with(onX(xvfb), &DisplayFacts::glIntegration, "xcb_glx") << Drawing::OpenGL;
+        QTest::newRow("user: OpenGL through the RHI on Xvfb")
+            << with(onX(xvfb), &DisplayFacts::rhiBackend, "opengl") << Drawing::OpenGL;
     }
     void drawingForTheDisplay()
     {
@@ -120,9 +128,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 15000);
-        const auto centre = [&] {
-            return view.screen()->grabWindow(view.winId()).toImage().pixelColor(160, 100);
-        };
+        const auto centre = [&] { return view.screen()->grabWindow(view.winId()).toImage().pixelColor(160, 100); };
         QTRY_COMPARE_WITH_TIMEOUT(centre(), QColor(0x10, 0xe0, 0x60), 10000);
 
         if (platform::chosenDrawing() == Drawing::Software) {
@@ -152,11 +158,14 @@ private slots:
         QTest::addColumn<QByteArray>("flag");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("none yet") << QByteArray() << QByteArray("--log-level=3") << QByteArray("--log-level=3");
-        QTest::newRow("after others") << QByteArray("--host-resolver-rules=MAP * 127.0.0.1") << QByteArray("--log-level=3")
+        QTest::newRow("after others") << QByteArray("--host-resolver-rules=MAP * 127.0.0.1")
+                                      << QByteArray("--log-level=3")
                                       << QByteArray("--host-resolver-rules=MAP * 127.0.0.1 --log-level=3");
-        QTest::newRow("the user's value wins") << QByteArray("--log-level=0") << QByteArray("--log-level=3") << QByteArray("--log-level=0");
-        QTest::newRow("a flag without value, given") << QByteArray("--a --no-unsandboxed-zygote") << QByteArray("--no-unsandboxed-zygote")
-                                                     << QByteArray("--a --no-unsandboxed-zygote");
+        QTest::newRow("the user's value wins")
+            << QByteArray("--log-level=0") << QByteArray("--log-level=3") << QByteArray("--log-level=0");
+        QTest::newRow("a flag without value, given")
+            << QByteArray("--a --no-unsandboxed-zygote") << QByteArray("--no-unsandboxed-zygote")
+            << QByteArray("--a --no-unsandboxed-zygote");
         QTest::newRow("a longer name is another flag") << QByteArray("--log-levels=1") << QByteArray("--log-level=3")
                                                        << QByteArray("--log-levels=1 --log-level=3");
     }

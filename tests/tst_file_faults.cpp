@@ -22,31 +22,35 @@
 
 namespace {
 
-const QStringList fileNames{QStringLiteral("pbx"),  QStringLiteral("server"), QStringLiteral("prport"),
-                            QStringLiteral("user"), QStringLiteral("pass"),   QStringLiteral("oto"),
+const QStringList fileNames{QStringLiteral("pbx"),     QStringLiteral("server"), QStringLiteral("prport"),
+                            QStringLiteral("user"),    QStringLiteral("pass"),   QStringLiteral("oto"),
                             QStringLiteral("kurumsal")};
-const QMap<QString, QByteArray> oldValues{{QStringLiteral("pbx"), "1"},       {QStringLiteral("server"), "10.0.0.9"},
-                                          {QStringLiteral("prport"), "3128"}, {QStringLiteral("user"), "eski"},
-                                          {QStringLiteral("pass"), "eski-parola"}, {QStringLiteral("oto"), "1"},
+const QMap<QString, QByteArray> oldValues{{QStringLiteral("pbx"), "1"},
+                                          {QStringLiteral("server"), "10.0.0.9"},
+                                          {QStringLiteral("prport"), "3128"},
+                                          {QStringLiteral("user"), "eski"},
+                                          {QStringLiteral("pass"), "eski-parola"},
+                                          {QStringLiteral("oto"), "1"},
                                           {QStringLiteral("kurumsal"), "kurum.example.com"}};
 // What TAMAM saves; the password is saved protected, and the corporate address is never its to save.
-const QMap<QString, QByteArray> newValues{{QStringLiteral("pbx"), "2"},       {QStringLiteral("server"), "10.1.1.1"},
-                                          {QStringLiteral("prport"), "8080"}, {QStringLiteral("user"), "yeni"},
-                                          {QStringLiteral("pass"), "yeni-parola"}, {QStringLiteral("oto"), "0"}};
-const QStringList tamamArguments{QStringLiteral("tamam"), QStringLiteral("pbx=2"), QStringLiteral("server=10.1.1.1"),
-                                 QStringLiteral("prport=8080"), QStringLiteral("user=yeni"),
-                                 QStringLiteral("pass=yeni-parola"), QStringLiteral("oto=0")};
+const QMap<QString, QByteArray> newValues{
+    {QStringLiteral("pbx"), "2"},     {QStringLiteral("server"), "10.1.1.1"},  {QStringLiteral("prport"), "8080"},
+    {QStringLiteral("user"), "yeni"}, {QStringLiteral("pass"), "yeni-parola"}, {QStringLiteral("oto"), "0"}};
+const QStringList tamamArguments{
+    QStringLiteral("tamam"),       QStringLiteral("pbx=2"),     QStringLiteral("server=10.1.1.1"),
+    QStringLiteral("prport=8080"), QStringLiteral("user=yeni"), QStringLiteral("pass=yeni-parola"),
+    QStringLiteral("oto=0")};
 
 // How a case lays out the working directory and the child's limits.
 struct Layout {
     enum Bin { Folder, Missing, PlainFile };
     Bin bin = Folder;
     int binMode = 0755;
-    QString folderInPlaceOf; // a settings file that is a folder
-    QString missing;         // a settings file that does not exist
+    QString folderInPlaceOf;  // a settings file that is a folder
+    QString missing;          // a settings file that does not exist
     QMap<QString, int> modes; // settings file -> mode
     bool keyFolderWritable = true;
-    QString othersFile;       // a settings file that stays root's, writable by everyone
+    QString othersFile; // a settings file that stays root's, writable by everyone
     QStringList childOptions;
 };
 
@@ -87,7 +91,8 @@ const QTemporaryDir &childTools()
 QProcessEnvironment childEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
+    for (const QString &name :
+         {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")}) {
         QStringList options = env.value(name).split(QLatin1Char(':'), Qt::SkipEmptyParts);
         for (QString &option : options) {
             if (!option.startsWith(QLatin1String("suppressions=")))
@@ -167,7 +172,8 @@ public:
     QStringList strays() const
     {
         QStringList out;
-        for (const QString &entry : QDir(path(QStringLiteral("bin"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QString &entry :
+             QDir(path(QStringLiteral("bin"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             if (!fileNames.contains(entry.chopped(entry.endsWith(QLatin1String(".dat")) ? 4 : 0)))
                 out << entry;
         return out;
@@ -204,7 +210,8 @@ public:
         QString program = helper;
         if (::geteuid() == 0) {
             args = QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                               QStringLiteral("--clear-groups"), QStringLiteral("--"), helper} + args;
+                               QStringLiteral("--clear-groups"), QStringLiteral("--"), helper}
+                   + args;
             program = QStringLiteral("setpriv");
         }
         auto child = std::make_unique<QProcess>();
@@ -280,7 +287,8 @@ private slots:
     {
         QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/file_fault_helper")));
         if (::geteuid() == 0)
-            QVERIFY2(QProcess::execute(QStringLiteral("setpriv"), {QStringLiteral("--version")}) == 0, "setpriv is missing");
+            QVERIFY2(QProcess::execute(QStringLiteral("setpriv"), {QStringLiteral("--version")}) == 0,
+                     "setpriv is missing");
     }
 
     void tamamUnderFaults_data()
@@ -291,45 +299,56 @@ private slots:
         QTest::addColumn<QStringList>("saved"); // the files that hold TAMAM's values afterwards
 
         const QStringList none;
-        const QStringList all{QStringLiteral("pbx"), QStringLiteral("server"), QStringLiteral("prport"),
-                              QStringLiteral("user"), QStringLiteral("pass"), QStringLiteral("oto")};
+        const QStringList all{QStringLiteral("pbx"),  QStringLiteral("server"), QStringLiteral("prport"),
+                              QStringLiteral("user"), QStringLiteral("pass"),   QStringLiteral("oto")};
         const QStringList throughUser = all.mid(0, 4);
         Layout l;
 
         l = {};
         l.bin = Layout::Missing;
-        QTest::newRow("no bin") << l << "pbx" << "No such file or directory" << none;
+        QTest::newRow("no bin") << l << "pbx"
+                                << "No such file or directory" << none;
         l = {};
         l.bin = Layout::PlainFile;
-        QTest::newRow("bin is a file") << l << "pbx" << "Not a directory" << none;
+        QTest::newRow("bin is a file") << l << "pbx"
+                                       << "Not a directory" << none;
         l = {};
         l.folderInPlaceOf = QStringLiteral("server");
-        QTest::newRow("server.dat is a folder") << l << "server" << "Is a directory" << all.mid(0, 1);
+        QTest::newRow("server.dat is a folder") << l << "server"
+                                                << "Is a directory" << all.mid(0, 1);
         l = {};
         l.folderInPlaceOf = QStringLiteral("pass");
-        QTest::newRow("pass.dat is a folder") << l << "pass" << "Is a directory" << throughUser;
+        QTest::newRow("pass.dat is a folder") << l << "pass"
+                                              << "Is a directory" << throughUser;
         l = {};
         l.modes = {{QStringLiteral("user"), 0}};
-        QTest::newRow("user.dat without any right") << l << "user" << "Permission denied" << all.mid(0, 3);
+        QTest::newRow("user.dat without any right") << l << "user"
+                                                    << "Permission denied" << all.mid(0, 3);
         l = {};
         l.modes = {{QStringLiteral("prport"), 0444}};
-        QTest::newRow("prport.dat read-only") << l << "prport" << "Permission denied" << all.mid(0, 2);
+        QTest::newRow("prport.dat read-only") << l << "prport"
+                                              << "Permission denied" << all.mid(0, 2);
         l = {};
         l.modes = {{QStringLiteral("user"), 0200}};
-        QTest::newRow("user.dat write-only") << l << "" << "" << all;
+        QTest::newRow("user.dat write-only") << l << ""
+                                             << "" << all;
         l = {};
         l.binMode = 0555;
-        QTest::newRow("read-only bin, the files writable") << l << "" << "" << all;
+        QTest::newRow("read-only bin, the files writable") << l << ""
+                                                           << "" << all;
         l = {};
         l.binMode = 0555;
         l.missing = QStringLiteral("user");
-        QTest::newRow("read-only bin, user.dat missing") << l << "user" << "Permission denied" << all.mid(0, 3);
+        QTest::newRow("read-only bin, user.dat missing") << l << "user"
+                                                         << "Permission denied" << all.mid(0, 3);
         l = {};
         l.childOptions = {QStringLiteral("--fsize-limit=4")};
-        QTest::newRow("disk full after four bytes") << l << "server" << "File too large" << all.mid(0, 1);
+        QTest::newRow("disk full after four bytes") << l << "server"
+                                                    << "File too large" << all.mid(0, 1);
         l = {};
         l.keyFolderWritable = false;
-        QTest::newRow("no protection key can be made") << l << "key" << "Permission denied" << throughUser;
+        QTest::newRow("no protection key can be made") << l << "key"
+                                                       << "Permission denied" << throughUser;
     }
     void tamamUnderFaults()
     {
@@ -391,25 +410,32 @@ private slots:
         Layout l;
         l = {};
         l.bin = Layout::Missing;
-        QTest::newRow("no bin") << l << "pbx" << "error:No such file or directory";
+        QTest::newRow("no bin") << l << "pbx"
+                                << "error:No such file or directory";
         l = {};
         l.bin = Layout::PlainFile;
-        QTest::newRow("bin is a file") << l << "oto" << "error:Not a directory";
+        QTest::newRow("bin is a file") << l << "oto"
+                                       << "error:Not a directory";
         l = {};
         l.folderInPlaceOf = QStringLiteral("server");
-        QTest::newRow("server.dat is a folder") << l << "server" << "error:Is a directory";
+        QTest::newRow("server.dat is a folder") << l << "server"
+                                                << "error:Is a directory";
         l = {};
         l.modes = {{QStringLiteral("user"), 0}};
-        QTest::newRow("user.dat without any right") << l << "user" << "error:Permission denied";
+        QTest::newRow("user.dat without any right") << l << "user"
+                                                    << "error:Permission denied";
         l = {};
         l.modes = {{QStringLiteral("user"), 0200}};
-        QTest::newRow("user.dat write-only") << l << "user" << "error:Permission denied";
+        QTest::newRow("user.dat write-only") << l << "user"
+                                             << "error:Permission denied";
         l = {};
         l.modes = {{QStringLiteral("prport"), 0444}};
-        QTest::newRow("prport.dat read-only") << l << "prport" << "value:3128";
+        QTest::newRow("prport.dat read-only") << l << "prport"
+                                              << "value:3128";
         l = {};
         l.binMode = 0555;
-        QTest::newRow("read-only bin") << l << "kurumsal" << "value:kurum.example.com";
+        QTest::newRow("read-only bin") << l << "kurumsal"
+                                       << "value:kurum.example.com";
     }
     void readUnderFaults()
     {
@@ -422,7 +448,8 @@ private slots:
         QVERIFY2(run.finished(), run.errors.constData());
         QString line = QStringLiteral("read:%1:%2").arg(fileName, expected);
         if (expected.startsWith(QLatin1String("error:")))
-            line = QStringLiteral("read:%1:error:Cannot open file \"%2\". %3").arg(fileName, scene.file(name), expected.mid(6));
+            line = QStringLiteral("read:%1:error:Cannot open file \"%2\". %3")
+                       .arg(fileName, scene.file(name), expected.mid(6));
         QCOMPARE(run.with(QStringLiteral("read:")), QStringList{line.mid(5)});
     }
 
@@ -466,9 +493,10 @@ private slots:
         const QByteArray typed = "yeni.kurum.example.com";
         const ChildRun run = scene.run({QStringLiteral("kurumsal"), QString::fromLatin1(typed)});
         QVERIFY2(run.finished(), run.errors.constData());
-        const QStringList boxes = reason.isEmpty() ? QStringList()
-                                                   : QStringList{QStringLiteral("Cannot create file \"%1\". %2.")
-                                                                     .arg(scene.file(QStringLiteral("kurumsal")), reason)};
+        const QStringList boxes = reason.isEmpty()
+                                      ? QStringList()
+                                      : QStringList{QStringLiteral("Cannot create file \"%1\". %2.")
+                                                        .arg(scene.file(QStringLiteral("kurumsal")), reason)};
         QCOMPARE(run.with(QStringLiteral("box:")), boxes);
         if (layout.bin != Layout::Folder)
             return; // nothing to keep: checked by the box alone
@@ -508,7 +536,8 @@ private slots:
         Scene scene(layout);
         const QByteArray corporate = "yeni.kurum.example.com";
         const bool atLogin = victim == QLatin1String("kurumsal");
-        const QStringList command = atLogin ? QStringList{QStringLiteral("kurumsal"), QString::fromLatin1(corporate)} : tamamArguments;
+        const QStringList command =
+            atLogin ? QStringList{QStringLiteral("kurumsal"), QString::fromLatin1(corporate)} : tamamArguments;
         const ChildRun killed = scene.run(command);
         QVERIFY2(killed.killed, killed.errors.constData());
         QVERIFY(!killed.lines.contains(QStringLiteral("done")));
@@ -552,8 +581,10 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("reason"); // empty when the save and the read both land
-        QTest::newRow("removed") << "--removed-working-directory" << "No such file or directory";
-        QTest::newRow("deeper than PATH_MAX") << "--deep-working-directory" << "";
+        QTest::newRow("removed") << "--removed-working-directory"
+                                 << "No such file or directory";
+        QTest::newRow("deeper than PATH_MAX") << "--deep-working-directory"
+                                              << "";
     }
     void workingDirectoryRemovedOrDeep()
     {
@@ -569,13 +600,15 @@ private slots:
         QVERIFY2(read.finished(), read.errors.constData());
         if (reason.isEmpty()) {
             QCOMPARE(save.with(QStringLiteral("box:")), QStringList());
-            QCOMPARE(read.with(QStringLiteral("read:")), QStringList{QStringLiteral("bin\\kurumsal.dat:value:") + typed});
+            QCOMPARE(read.with(QStringLiteral("read:")),
+                     QStringList{QStringLiteral("bin\\kurumsal.dat:value:") + typed});
         } else {
             const QString unknown = QStringLiteral("<working directory unknown>/bin/kurumsal.dat");
             QCOMPARE(save.with(QStringLiteral("box:")),
                      QStringList{QStringLiteral("Cannot create file \"%1\". %2.").arg(unknown, reason)});
             QCOMPARE(read.with(QStringLiteral("read:")),
-                     QStringList{QStringLiteral("bin\\kurumsal.dat:error:Cannot open file \"%1\". %2").arg(unknown, reason)});
+                     QStringList{
+                         QStringLiteral("bin\\kurumsal.dat:error:Cannot open file \"%1\". %2").arg(unknown, reason)});
         }
         QCOMPARE(scene.bytes(QStringLiteral("bin/kurumsal.dat")), oldValues[QStringLiteral("kurumsal")]);
         QCOMPARE(scene.strays(), QStringList());
@@ -608,11 +641,14 @@ private slots:
     // then ends at the password: "bin\pass.dat" keeps its old value and no key is made anywhere.
     void keyFolderUnderFaults_data()
     {
-        QTest::addColumn<QString>("home");   // "<unset>", "relative" or "read-only"
+        QTest::addColumn<QString>("home"); // "<unset>", "relative" or "read-only"
         QTest::addColumn<QString>("reason");
-        QTest::newRow("HOME unset") << "<unset>" << "";
-        QTest::newRow("HOME relative") << "relative" << "";
-        QTest::newRow("read-only home") << "read-only" << "Permission denied";
+        QTest::newRow("HOME unset") << "<unset>"
+                                    << "";
+        QTest::newRow("HOME relative") << "relative"
+                                       << "";
+        QTest::newRow("read-only home") << "read-only"
+                                        << "Permission denied";
     }
     void keyFolderUnderFaults()
     {
@@ -625,15 +661,17 @@ private slots:
             QCOMPARE(::chown(QFile::encodeName(homePath).constData(), 65534, 65534), 0);
         QCOMPARE(::chmod(QFile::encodeName(homePath).constData(), 0555), 0);
         Environment env{{QStringLiteral("XDG_CONFIG_HOME"), QString()}};
-        env[QStringLiteral("HOME")] = home == QLatin1String("<unset>") ? QString()
+        env[QStringLiteral("HOME")] = home == QLatin1String("<unset>")    ? QString()
                                       : home == QLatin1String("relative") ? QStringLiteral("home")
                                                                           : homePath;
         const ChildRun run = scene.run(tamamArguments, Scene::CaseLimits, env);
         QVERIFY2(run.finished(), run.errors.constData());
-        const QString box = reason.isEmpty()
-                                ? QStringLiteral("Cannot create file \"<home folder unknown>/.config/telvorix/data-protection.key\". "
-                                                 "Neither XDG_CONFIG_HOME nor HOME names an absolute folder.")
-                                : QStringLiteral("Cannot create file \"%1/.config/telvorix/data-protection.key\". %2.").arg(homePath, reason);
+        const QString box =
+            reason.isEmpty()
+                ? QStringLiteral("Cannot create file \"<home folder unknown>/.config/telvorix/data-protection.key\". "
+                                 "Neither XDG_CONFIG_HOME nor HOME names an absolute folder.")
+                : QStringLiteral("Cannot create file \"%1/.config/telvorix/data-protection.key\". %2.")
+                      .arg(homePath, reason);
         QCOMPARE(run.with(QStringLiteral("box:")), QStringList{box});
         QCOMPARE(scene.bytes(QStringLiteral("bin/pass.dat")), oldValues[QStringLiteral("pass")]);
         QCOMPARE(QDir(homePath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
@@ -659,18 +697,20 @@ private slots:
         again.replaceInStrings(QStringLiteral("pass=yeni-parola"), QStringLiteral("pass=baska-parola"));
         const ChildRun run = scene.run(again);
         QVERIFY2(run.finished(), run.errors.constData());
-        const QString text = QStringLiteral("Cannot open file \"%1\". Permission denied. The saved password cannot be read "
-                                            "without it: restore the file from a backup, or remove it and save the password again")
-                                 .arg(scene.keyFile());
+        const QString text =
+            QStringLiteral("Cannot open file \"%1\". Permission denied. The saved password cannot be read "
+                           "without it: restore the file from a backup, or remove it and save the password again")
+                .arg(scene.keyFile());
         QCOMPARE(run.with(QStringLiteral("box:")), QStringList{text + QLatin1Char('.')});
         // Read, the password counts as empty, and a plain box names the key.
         const ChildRun read = scene.run({QStringLiteral("password")});
         QCOMPARE(read.with(QStringLiteral("password:")), QStringList{QString()});
         QCOMPARE(read.with(QStringLiteral("box:")),
-                 QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied. The saved password could not be read "
-                                            "and counts as empty: restore the file from a backup, or remove it and save the "
-                                            "password again.")
-                                 .arg(scene.keyFile())});
+                 QStringList{
+                     QStringLiteral("Cannot open file \"%1\". Permission denied. The saved password could not be read "
+                                    "and counts as empty: restore the file from a backup, or remove it and save the "
+                                    "password again.")
+                         .arg(scene.keyFile())});
         QCOMPARE(scene.bytes(QStringLiteral("bin/pass.dat")), saved);
         QVERIFY(keyFile.open(QIODevice::ReadOnly));
         QCOMPARE(keyFile.readAll(), keyBytes);
@@ -686,11 +726,13 @@ private slots:
         const Environment sameUser{{QStringLiteral("XDG_CONFIG_HOME"), first.config()}};
         const QString pause = QStringLiteral("--pause-at-new-key");
         const auto a = first.start({pause, QStringLiteral("password"), QStringLiteral("birinci")});
-        const auto b = second.start({pause, QStringLiteral("password"), QStringLiteral("ikinci")}, Scene::CaseLimits, sameUser);
+        const auto b =
+            second.start({pause, QStringLiteral("password"), QStringLiteral("ikinci")}, Scene::CaseLimits, sameUser);
         for (QProcess *child : {a.get(), b.get()}) {
             for (int wait = 0; wait < 100 && !child->peek(child->bytesAvailable()).contains("key:new"); ++wait)
                 child->waitForReadyRead(200);
-            QVERIFY2(child->peek(child->bytesAvailable()).contains("key:new"), child->readAllStandardError().constData());
+            QVERIFY2(child->peek(child->bytesAvailable()).contains("key:new"),
+                     child->readAllStandardError().constData());
         }
         for (QProcess *child : {a.get(), b.get()}) {
             child->write("go\n");
@@ -702,11 +744,14 @@ private slots:
         QVERIFY2(ranB.finished(), ranB.errors.constData());
         QCOMPARE(ranA.with(QStringLiteral("box:")), QStringList());
         QCOMPARE(ranB.with(QStringLiteral("box:")), QStringList());
-        QCOMPARE(QDir(first.config() + QStringLiteral("/telvorix")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(first.config() + QStringLiteral("/telvorix"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("data-protection.key")});
-        QCOMPARE(first.run({QStringLiteral("password")}).with(QStringLiteral("password:")), QStringList{QStringLiteral("birinci")});
-        QCOMPARE(second.run({QStringLiteral("password")}, Scene::CaseLimits, sameUser).with(QStringLiteral("password:")),
-                 QStringList{QStringLiteral("ikinci")});
+        QCOMPARE(first.run({QStringLiteral("password")}).with(QStringLiteral("password:")),
+                 QStringList{QStringLiteral("birinci")});
+        QCOMPARE(
+            second.run({QStringLiteral("password")}, Scene::CaseLimits, sameUser).with(QStringLiteral("password:")),
+            QStringList{QStringLiteral("ikinci")});
     }
 };
 

@@ -12,8 +12,8 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -21,7 +21,6 @@
 #include <QToolButton>
 
 #include <optional>
-
 
 using x_windows::FakeWindow;
 
@@ -57,8 +56,9 @@ public:
                     const bool known = files.contains(path);
                     m_served << path;
                     const QByteArray body = known ? files.value(path) : QByteArray("Not Found");
-                    socket->write((known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Length: ")
-                                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->write((known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
+                                  + QByteArray("Content-Length: ") + QByteArray::number(body.size())
+                                  + "\r\nConnection: close\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -109,12 +109,18 @@ private slots:
         QTest::addColumn<QString>("findTitle"); // null: any title
         QTest::addColumn<bool>("found");
         const int net = FakeWindow::NetWmName, old = FakeWindow::WmName;
-        QTest::newRow("class, any title") << QByteArray("Shell_TrayWnd") << QString() << net << "Shell_TrayWnd" << QString() << true;
-        QTest::newRow("title in _NET_WM_NAME") << QByteArray("Button") << "Start" << net << "Button" << "Start" << true;
-        QTest::newRow("title in WM_NAME") << QByteArray("Button") << "Start" << old << "Button" << "Start" << true;
-        QTest::newRow("other title") << QByteArray("Button") << "Started" << net << "Button" << "Start" << false;
-        QTest::newRow("class differs in case") << QByteArray("shell_traywnd") << QString() << net << "Shell_TrayWnd" << QString() << false;
-        QTest::newRow("no such class") << QByteArray("Shell_TrayWnd") << QString() << net << "screenClass" << QString() << false;
+        QTest::newRow("class, any title")
+            << QByteArray("Shell_TrayWnd") << QString() << net << "Shell_TrayWnd" << QString() << true;
+        QTest::newRow("title in _NET_WM_NAME") << QByteArray("Button") << "Start" << net << "Button"
+                                               << "Start" << true;
+        QTest::newRow("title in WM_NAME") << QByteArray("Button") << "Start" << old << "Button"
+                                          << "Start" << true;
+        QTest::newRow("other title") << QByteArray("Button") << "Started" << net << "Button"
+                                     << "Start" << false;
+        QTest::newRow("class differs in case")
+            << QByteArray("shell_traywnd") << QString() << net << "Shell_TrayWnd" << QString() << false;
+        QTest::newRow("no such class") << QByteArray("Shell_TrayWnd") << QString() << net << "screenClass" << QString()
+                                       << false;
     }
     void finderFindsTopLevelWindowsByClassAndTitle()
     {
@@ -201,7 +207,8 @@ private slots:
             startWindow.emplace("Button", QStringLiteral("Start"), FakeWindow::WmName, false);
         const FakeWindow otherButton("Button", QStringLiteral("Other"));
         const auto taskbarMapped = [&](bool expected) {
-            return (!trayWindow || trayWindow->isMapped() == expected) && (!startWindow || startWindow->isMapped() == expected);
+            return (!trayWindow || trayWindow->isMapped() == expected)
+                   && (!startWindow || startWindow->isMapped() == expected);
         };
 
         ClientFixture c;
@@ -312,7 +319,8 @@ private slots:
         resizable.show();
         QVERIFY(QTest::qWaitForWindowExposed(&resizable));
         QTRY_VERIFY_WITH_TIMEOUT(x_windows::atomNames(resizable.winId(), "_NET_WM_ALLOWED_ACTIONS")
-                                     .contains(QStringLiteral("_NET_WM_ACTION_RESIZE")), 5000);
+                                     .contains(QStringLiteral("_NET_WM_ACTION_RESIZE")),
+                                 5000);
         resizable.hide();
 
         const auto notResizableOnTheWorkArea = [](Tana &ana) {
@@ -322,9 +330,8 @@ private slots:
                    && actions.contains(QStringLiteral("_NET_WM_ACTION_MOVE"))
                    && !actions.contains(QStringLiteral("_NET_WM_ACTION_RESIZE"))
                    && !actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"))
-                   && !actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT"))
-                   && limits.minimum.isValid() && limits.minimum == limits.maximum
-                   && limits.minimum == ana.size();
+                   && !actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT")) && limits.minimum.isValid()
+                   && limits.minimum == limits.maximum && limits.minimum == ana.size();
         };
 
         // The taskbar windows are inside the window manager's frames now.
@@ -420,7 +427,8 @@ private slots:
 
         const auto press = [&](QPoint at) {
             return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main.id),
-                            QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+                            QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                            QStringLiteral("1")});
         };
         const QPoint tamEkran(main.geometry.width() - 333 + 218 + 55, 4 + 18); // in Panel1, at the right edge
         const QPoint cikis(409 + 31, 4 + 40);

@@ -84,12 +84,12 @@ private slots:
                                    << QStringLiteral("^HTTP/1\\.1 404 Not Found$");
         QTest::newRow("server error") << Reply::error(500, "Internal Server Error") << QString()
                                       << QStringLiteral("^HTTP/1\\.1 500 Internal Server Error$");
-        QTest::newRow("redirection not followed") << Reply::redirect(302, "/elsewhere.dat") << QString()
-                                                  << QStringLiteral("^HTTP/1\\.1 302 Found$");
+        QTest::newRow("redirection not followed")
+            << Reply::redirect(302, "/elsewhere.dat") << QString() << QStringLiteral("^HTTP/1\\.1 302 Found$");
         QTest::newRow("moved not followed") << Reply::redirect(301, "/elsewhere.dat") << QString()
                                             << QStringLiteral("^HTTP/1\\.1 301 Moved Permanently$");
-        QTest::newRow("connection reset") << Reply::of(Reply::Reset) << QString()
-                                          << QStringLiteral("^Recv failure: Connection reset by peer$");
+        QTest::newRow("connection reset")
+            << Reply::of(Reply::Reset) << QString() << QStringLiteral("^Recv failure: Connection reset by peer$");
         Reply cut = Reply::ok("0123456789");
         cut.kind = Reply::CutMidBody;
         QTest::newRow("cut mid body") << cut << QString()
@@ -105,8 +105,8 @@ private slots:
         QTest::newRow("body of 8 MiB") << Reply::ok(QByteArray(8 << 20, 'a')) << QString() << tooLarge;
         Reply largeError = Reply::error(404, "Not Found");
         largeError.body = QByteArray(1 << 20, 'e');
-        QTest::newRow("error reply with a large body") << largeError << QString()
-                                                       << QStringLiteral("^HTTP/1\\.1 404 Not Found$");
+        QTest::newRow("error reply with a large body")
+            << largeError << QString() << QStringLiteral("^HTTP/1\\.1 404 Not Found$");
         // 64 MiB announced, 32 MiB sent, then the connection closes: a client that stops at the
         // bound never reaches the cut.
         Reply largeCut = Reply::ok(QByteArray(64 << 20, 'c'));
@@ -138,11 +138,14 @@ private slots:
     {
         const quint16 port = freeLoopbackPort();
         platform::HttpClient http;
-        const auto failed = thrownText([&] { http.get(QStringLiteral("http://127.0.0.1:%1/Upload/Files/server.dat").arg(port)); });
+        const auto failed =
+            thrownText([&] { http.get(QStringLiteral("http://127.0.0.1:%1/Upload/Files/server.dat").arg(port)); });
         QVERIFY(failed);
         QVERIFY2(QRegularExpression(QStringLiteral("^Failed to connect to 127\\.0\\.0\\.1 port %1 after \\d+ ms: "
-                                                   "Couldn't connect to server$").arg(port))
-                     .match(*failed).hasMatch(),
+                                                   "Couldn't connect to server$")
+                                        .arg(port))
+                     .match(*failed)
+                     .hasMatch(),
                  qPrintable(*failed));
     }
 
@@ -156,7 +159,8 @@ private slots:
         QCOMPARE(r.head.left(r.head.indexOf("\r\n")), QByteArray("GET /Upload/Files/user.dat HTTP/1.1"));
         QCOMPARE(r.host, server.hostPort());
         const QByteArray head = r.head.toLower();
-        for (const char *absent : {"authorization:", "cookie:", "content-length:", "transfer-encoding:", "accept-encoding:"})
+        for (const char *absent :
+             {"authorization:", "cookie:", "content-length:", "transfer-encoding:", "accept-encoding:"})
             QVERIFY2(!head.contains(absent), absent);
     }
 
@@ -233,12 +237,15 @@ private slots:
         QTest::addColumn<QString>("stall");
         QTest::addColumn<long>("limitMs");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("host that never answers the connection") << QStringLiteral("connect") << platform::HttpClient::connectTimeoutMs
-                                                                << QStringLiteral("^Failed to connect to 127\\.0\\.0\\.1 port \\d+ after \\d+ ms: Timeout was reached$");
-        QTest::newRow("reply that never comes") << QStringLiteral("hang") << platform::HttpClient::totalTimeoutMs
-                                                << QStringLiteral("^Operation timed out after \\d+ milliseconds with 0 bytes received$");
-        QTest::newRow("body that drips") << QStringLiteral("drip") << platform::HttpClient::totalTimeoutMs
-                                         << QStringLiteral("^Operation timed out after \\d+ milliseconds with \\d+ out of 100 bytes received$");
+        QTest::newRow("host that never answers the connection")
+            << QStringLiteral("connect") << platform::HttpClient::connectTimeoutMs
+            << QStringLiteral("^Failed to connect to 127\\.0\\.0\\.1 port \\d+ after \\d+ ms: Timeout was reached$");
+        QTest::newRow("reply that never comes")
+            << QStringLiteral("hang") << platform::HttpClient::totalTimeoutMs
+            << QStringLiteral("^Operation timed out after \\d+ milliseconds with 0 bytes received$");
+        QTest::newRow("body that drips")
+            << QStringLiteral("drip") << platform::HttpClient::totalTimeoutMs
+            << QStringLiteral("^Operation timed out after \\d+ milliseconds with \\d+ out of 100 bytes received$");
     }
     void waitsAreBounded()
     {
@@ -251,9 +258,10 @@ private slots:
         drip.kind = Reply::Drip;
         drip.dripMs = 200;
         server.setReply("/Upload/Files/server.dat", stall == QLatin1String("hang") ? Reply::of(Reply::Hang) : drip);
-        const QString address = stall == QLatin1String("connect")
-                                    ? QStringLiteral("http://127.0.0.1:%1/Upload/Files/server.dat").arg(unanswered.port())
-                                    : addressOf(server, "/Upload/Files/server.dat");
+        const QString address =
+            stall == QLatin1String("connect")
+                ? QStringLiteral("http://127.0.0.1:%1/Upload/Files/server.dat").arg(unanswered.port())
+                : addressOf(server, "/Upload/Files/server.dat");
         platform::HttpClient http;
         QElapsedTimer clock;
         clock.start();

@@ -14,15 +14,16 @@
 #include <unistd.h>
 
 namespace {
-const QStringList settingsFiles{QStringLiteral("pbx.dat"),  QStringLiteral("server.dat"), QStringLiteral("prport.dat"),
-                                QStringLiteral("user.dat"), QStringLiteral("pass.dat"),   QStringLiteral("oto.dat"),
-                                QStringLiteral("kurumsal.dat")};
+const QStringList settingsFiles{
+    QStringLiteral("pbx.dat"),  QStringLiteral("server.dat"), QStringLiteral("prport.dat"),  QStringLiteral("user.dat"),
+    QStringLiteral("pass.dat"), QStringLiteral("oto.dat"),    QStringLiteral("kurumsal.dat")};
 
 void writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions mode = {})
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(), qPrintable(path));
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+             qPrintable(path));
     file.close();
     if (mode)
         QVERIFY(file.setPermissions(mode));
@@ -41,8 +42,10 @@ public:
     {
         const QString tools = path(QStringLiteral("tools"));
         QDir().mkpath(tools);
-        for (const char *tool : {"sh", "readlink", "dirname", "mkdir", "mktemp", "cp", "mv", "rm", "sed", "cat", "head", "wc"})
-            QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)), tools + QLatin1Char('/') + QLatin1String(tool));
+        for (const char *tool :
+             {"sh", "readlink", "dirname", "mkdir", "mktemp", "cp", "mv", "rm", "sed", "cat", "head", "wc"})
+            QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)),
+                        tools + QLatin1Char('/') + QLatin1String(tool));
         // The user the launcher takes itself to run as: not root unless a case says so.
         setUserId(1000);
         QDir().mkpath(path(QStringLiteral("launcher")));
@@ -77,12 +80,19 @@ public:
         if (uid < 0)
             QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("id")), id));
         else
-            writeFile(id, "#!/bin/sh\necho " + QByteArray::number(uid) + "\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            writeFile(id, "#!/bin/sh\necho " + QByteArray::number(uid) + "\n",
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QString managed() const { return defaults() + QStringLiteral("/managed"); }
-    QByteArray boxToolCall(const QString &name) const { return readFile(path(QStringLiteral("tools/") + name + QStringLiteral(".called"))); }
+    QByteArray boxToolCall(const QString &name) const
+    {
+        return readFile(path(QStringLiteral("tools/") + name + QStringLiteral(".called")));
+    }
 
-    ProgramResult start(const QStringList &arguments = {}) const { return runProgram(launcher(), arguments, m_env, {}, 20000); }
+    ProgramResult start(const QStringList &arguments = {}) const
+    {
+        return runProgram(launcher(), arguments, m_env, {}, 20000);
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -114,10 +124,12 @@ private slots:
         QTest::newRow("a short option") << QStringList{QStringLiteral("-h")} << unknown + "'-h'";
         QTest::newRow("a file name") << QStringList{QStringLiteral("panel.html")} << unknown + "'panel.html'";
         QTest::newRow("an empty argument") << QStringList{QString()} << unknown + "''";
-        QTest::newRow("both options") << QStringList{QStringLiteral("--help"), QStringLiteral("--version")}
-                                      << QByteArray("telvorix-musteri-paneli: one argument at most: '--version' is one too many");
-        QTest::newRow("an option and more") << QStringList{QStringLiteral("--bogus"), QStringLiteral("x"), QStringLiteral("y")}
-                                            << QByteArray("telvorix-musteri-paneli: one argument at most: 'x' is one too many");
+        QTest::newRow("both options")
+            << QStringList{QStringLiteral("--help"), QStringLiteral("--version")}
+            << QByteArray("telvorix-musteri-paneli: one argument at most: '--version' is one too many");
+        QTest::newRow("an option and more")
+            << QStringList{QStringLiteral("--bogus"), QStringLiteral("x"), QStringLiteral("y")}
+            << QByteArray("telvorix-musteri-paneli: one argument at most: 'x' is one too many");
     }
     void refusesAnyOtherArgument()
     {
@@ -145,8 +157,8 @@ private slots:
             empty.insert(name, QByteArray());
         // As the administrator wrote them: a line end kept, the password in plain text, code page 1254.
         const Files some{{QStringLiteral("pbx.dat"), "3\r\n"},
-                                             {QStringLiteral("pass.dat"), "gizli parola"},
-                                             {QStringLiteral("kurumsal.dat"), "santral.\xFE\xFDrket.com.tr"}};
+                         {QStringLiteral("pass.dat"), "gizli parola"},
+                         {QStringLiteral("kurumsal.dat"), "santral.\xFE\xFDrket.com.tr"}};
         Files someAndEmpty = empty;
         someAndEmpty.insert(some);
         Files all;
@@ -169,7 +181,8 @@ private slots:
         QFETCH(Files, expected);
         Sandbox box;
         for (auto it = provided.cbegin(); it != provided.cend(); ++it)
-            writeFile(box.defaults() + QStringLiteral("/bin/") + it.key(), it.value(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            writeFile(box.defaults() + QStringLiteral("/bin/") + it.key(), it.value(),
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         // Something else the administrator keeps there is no settings file and is not copied.
         writeFile(box.defaults() + QStringLiteral("/bin/README"), "notes");
         QDir().mkpath(box.home());
@@ -189,9 +202,11 @@ private slots:
         QCOMPARE(entries(QFileInfo(box.bin()).path()), QStringList{QStringLiteral("bin")});
         if (!hadBin) {
             // What the first start made is the user's alone: bin/pass.dat holds the proxy password.
-            QCOMPARE(QFileInfo(box.bin()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+            QCOMPARE(QFileInfo(box.bin()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+                     QFile::Permissions());
             for (const QString &name : settingsFiles)
-                QCOMPARE(QFileInfo(box.bin() + QLatin1Char('/') + name).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                QCOMPARE(QFileInfo(box.bin() + QLatin1Char('/') + name).permissions()
+                             & (QFile::ReadGroup | QFile::ReadOther),
                          QFile::Permissions());
         }
     }
@@ -201,7 +216,8 @@ private slots:
         QTest::addColumn<QString>("dataHome"); // relative to the sandbox when it names a folder
         QTest::addColumn<QString>("workingDir");
         QTest::newRow("absolute: used") << QStringLiteral("data") << QStringLiteral("data/telvorix");
-        QTest::newRow("relative: ignored, as the XDG rules say") << QStringLiteral("relative") << QStringLiteral("home/.local/share/telvorix");
+        QTest::newRow("relative: ignored, as the XDG rules say")
+            << QStringLiteral("relative") << QStringLiteral("home/.local/share/telvorix");
         QTest::newRow("empty: ignored") << QString() << QStringLiteral("home/.local/share/telvorix");
     }
     void honoursXdgDataHome()
@@ -209,7 +225,8 @@ private slots:
         QFETCH(QString, dataHome);
         QFETCH(QString, workingDir);
         Sandbox box;
-        box.env().insert(QStringLiteral("XDG_DATA_HOME"), dataHome == QStringLiteral("data") ? box.path(dataHome) : dataHome);
+        box.env().insert(QStringLiteral("XDG_DATA_HOME"),
+                         dataHome == QStringLiteral("data") ? box.path(dataHome) : dataHome);
         const ProgramResult r = box.start();
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, "cwd=" + box.path(workingDir).toUtf8() + "\nplatform=unset\n");
@@ -244,7 +261,8 @@ private slots:
         const ProgramResult r = box.start();
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=unset\n");
-        const QByteArray note = QFile::encodeName(server) + ' ' + why + ": bin/server.dat is left empty / boş bırakıldı";
+        const QByteArray note =
+            QFile::encodeName(server) + ' ' + why + ": bin/server.dat is left empty / boş bırakıldı";
         QCOMPARE(r.err, "telvorix-musteri-paneli: " + note + '\n');
         QCOMPARE(box.boxToolCall(QStringLiteral("logger")), "-t\ntelvorix-musteri-paneli\n--\n" + note + '\n');
         QCOMPARE(entries(box.bin()).size(), settingsFiles.size());
@@ -267,10 +285,14 @@ private slots:
         QTest::addColumn<QString>("platformBefore");
         QTest::addColumn<QByteArray>("platformSeen"); // empty when the client must not start
         QTest::newRow("X11 session") << QString() << QStringLiteral(":97") << QString() << QByteArray("unset");
-        QTest::newRow("X11 session, the user's platform kept") << QString() << QStringLiteral(":97") << QStringLiteral("offscreen") << QByteArray("offscreen");
-        QTest::newRow("Wayland with XWayland") << QStringLiteral("wayland-0") << QStringLiteral(":97") << QString() << QByteArray("xcb");
-        QTest::newRow("Wayland with XWayland, wayland asked for") << QStringLiteral("wayland-0") << QStringLiteral(":97") << QStringLiteral("wayland") << QByteArray("xcb");
-        QTest::newRow("Wayland without XWayland") << QStringLiteral("wayland-0") << QString() << QString() << QByteArray();
+        QTest::newRow("X11 session, the user's platform kept")
+            << QString() << QStringLiteral(":97") << QStringLiteral("offscreen") << QByteArray("offscreen");
+        QTest::newRow("Wayland with XWayland")
+            << QStringLiteral("wayland-0") << QStringLiteral(":97") << QString() << QByteArray("xcb");
+        QTest::newRow("Wayland with XWayland, wayland asked for")
+            << QStringLiteral("wayland-0") << QStringLiteral(":97") << QStringLiteral("wayland") << QByteArray("xcb");
+        QTest::newRow("Wayland without XWayland")
+            << QStringLiteral("wayland-0") << QString() << QString() << QByteArray();
     }
     void choosesXWaylandUnderWayland()
     {
@@ -279,7 +301,8 @@ private slots:
         QFETCH(QString, platformBefore);
         QFETCH(QByteArray, platformSeen);
         Sandbox box;
-        for (auto [name, value] : {std::pair{QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay}, std::pair{QStringLiteral("DISPLAY"), display},
+        for (auto [name, value] : {std::pair{QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay},
+                                   std::pair{QStringLiteral("DISPLAY"), display},
                                    std::pair{QStringLiteral("QT_QPA_PLATFORM"), platformBefore}})
             value.isEmpty() ? box.env().remove(name) : box.env().insert(name, value);
         const ProgramResult r = box.start();
@@ -290,7 +313,9 @@ private slots:
         } else {
             QCOMPARE(r.code, 1);
             QCOMPARE(r.out, QByteArray());
-            QVERIFY2(r.err.startsWith("telvorix-musteri-paneli: Telvorix Müşteri Paneli needs X11, and this Wayland session has no XWayland"), r.err);
+            QVERIFY2(r.err.startsWith("telvorix-musteri-paneli: Telvorix Müşteri Paneli needs X11, and this Wayland "
+                                      "session has no XWayland"),
+                     r.err);
             QVERIFY2(r.err.contains("\ntelvorix-musteri-paneli: Telvorix Müşteri Paneli X11 gerektirir"), r.err);
             QVERIFY(!QFileInfo::exists(box.home()));
         }
@@ -302,9 +327,12 @@ private slots:
         QTest::addColumn<QStringList>("tools");
         QTest::addColumn<QString>("used");
         QTest::addColumn<QString>("errorOption");
-        QTest::newRow("zenity (GNOME)") << QStringList{QStringLiteral("zenity")} << QStringLiteral("zenity") << QStringLiteral("--error");
-        QTest::newRow("kdialog (KDE)") << QStringList{QStringLiteral("kdialog")} << QStringLiteral("kdialog") << QStringLiteral("--error");
-        QTest::newRow("both: zenity") << QStringList{QStringLiteral("kdialog"), QStringLiteral("zenity")} << QStringLiteral("zenity") << QStringLiteral("--error");
+        QTest::newRow("zenity (GNOME)") << QStringList{QStringLiteral("zenity")} << QStringLiteral("zenity")
+                                        << QStringLiteral("--error");
+        QTest::newRow("kdialog (KDE)") << QStringList{QStringLiteral("kdialog")} << QStringLiteral("kdialog")
+                                       << QStringLiteral("--error");
+        QTest::newRow("both: zenity") << QStringList{QStringLiteral("kdialog"), QStringLiteral("zenity")}
+                                      << QStringLiteral("zenity") << QStringLiteral("--error");
     }
     void aWaylandSessionWithoutXWaylandIsToldInABox()
     {
@@ -335,13 +363,13 @@ private slots:
         QTest::addColumn<bool>("hadBin");
         QTest::addColumn<Files>("defaults"); // in the first-start defaults' bin/
         QTest::addColumn<Files>("managed");
-        QTest::addColumn<Kinds>("odd");      // entries of the managed folder that are not plain files
-        QTest::addColumn<Files>("expected"); // the user's bin/ after the start
+        QTest::addColumn<Kinds>("odd");            // entries of the managed folder that are not plain files
+        QTest::addColumn<Files>("expected");       // the user's bin/ after the start
         QTest::addColumn<QStringList>("reported"); // "<file>: <reason>"
         Files empty;
         for (const QString &name : settingsFiles)
             empty.insert(name, QByteArray());
-        const Files saved{{QStringLiteral("pbx.dat"), "3"},      {QStringLiteral("server.dat"), "10.0.0.1"},
+        const Files saved{{QStringLiteral("pbx.dat"), "3"},       {QStringLiteral("server.dat"), "10.0.0.1"},
                           {QStringLiteral("prport.dat"), "3128"}, {QStringLiteral("user.dat"), "ali"},
                           {QStringLiteral("pass.dat"), "sealed"}, {QStringLiteral("oto.dat"), "0"},
                           {QStringLiteral("kurumsal.dat"), ""}};
@@ -357,32 +385,42 @@ private slots:
         const Files beyond{{QStringLiteral("user.dat"), QByteArray(1048577, 'u')}, {QStringLiteral("pbx.dat"), "5"}};
         const Files pbx5{{QStringLiteral("pbx.dat"), "5"}};
 
-        QTest::newRow("later start: the user's saved values replaced") << true << Files() << enforced << Kinds() << with(saved, enforced) << QStringList();
+        QTest::newRow("later start: the user's saved values replaced")
+            << true << Files() << enforced << Kinds() << with(saved, enforced) << QStringList();
         QTest::newRow("first start: over the first-start defaults")
-            << false << Files{{QStringLiteral("pbx.dat"), "3"}, {QStringLiteral("server.dat"), "10.0.0.9"}} << enforced << Kinds()
-            << with(with(empty, {{QStringLiteral("server.dat"), "10.0.0.9"}}), enforced) << QStringList();
-        QTest::newRow("bytes as they are: code page 1254, line ends, NUL") << true << Files() << bytes << Kinds() << with(saved, bytes) << QStringList();
-        QTest::newRow("an empty file empties the user's") << true << Files() << Files{{QStringLiteral("pbx.dat"), ""}} << Kinds()
-                                                         << with(saved, {{QStringLiteral("pbx.dat"), ""}}) << QStringList();
-        QTest::newRow("a file at the bound") << true << Files() << atBound << Kinds() << with(saved, atBound) << QStringList();
-        QTest::newRow("a character device: read as it is") << true << Files() << Files() << Kinds{{QStringLiteral("oto.dat"), QStringLiteral("device")}}
-                                                          << with(saved, {{QStringLiteral("oto.dat"), ""}}) << QStringList();
+            << false << Files{{QStringLiteral("pbx.dat"), "3"}, {QStringLiteral("server.dat"), "10.0.0.9"}} << enforced
+            << Kinds() << with(with(empty, {{QStringLiteral("server.dat"), "10.0.0.9"}}), enforced) << QStringList();
+        QTest::newRow("bytes as they are: code page 1254, line ends, NUL")
+            << true << Files() << bytes << Kinds() << with(saved, bytes) << QStringList();
+        QTest::newRow("an empty file empties the user's")
+            << true << Files() << Files{{QStringLiteral("pbx.dat"), ""}} << Kinds()
+            << with(saved, {{QStringLiteral("pbx.dat"), ""}}) << QStringList();
+        QTest::newRow("a file at the bound")
+            << true << Files() << atBound << Kinds() << with(saved, atBound) << QStringList();
+        QTest::newRow("a character device: read as it is")
+            << true << Files() << Files() << Kinds{{QStringLiteral("oto.dat"), QStringLiteral("device")}}
+            << with(saved, {{QStringLiteral("oto.dat"), ""}}) << QStringList();
         QTest::newRow("one byte beyond the bound: the others apply")
-            << true << Files() << beyond << Kinds() << with(saved, pbx5) << QStringList{QStringLiteral("user.dat: it is larger than 1048576 bytes")};
+            << true << Files() << beyond << Kinds() << with(saved, pbx5)
+            << QStringList{QStringLiteral("user.dat: it is larger than 1048576 bytes")};
         QTest::newRow("a folder, a pipe, a link to nothing: the others apply")
             << true << Files() << pbx5
-            << Kinds{{QStringLiteral("server.dat"), QStringLiteral("folder")}, {QStringLiteral("prport.dat"), QStringLiteral("fifo")},
+            << Kinds{{QStringLiteral("server.dat"), QStringLiteral("folder")},
+                     {QStringLiteral("prport.dat"), QStringLiteral("fifo")},
                      {QStringLiteral("user.dat"), QStringLiteral("dangling")}}
             << with(saved, pbx5)
             << QStringList{QStringLiteral("server.dat: it is neither a regular file nor a character device"),
                            QStringLiteral("prport.dat: it is neither a regular file nor a character device"),
                            QStringLiteral("user.dat: it is a link to nothing")};
-        QTest::newRow("a file that cannot be read, even by root") << true << Files() << pbx5 << Kinds{{QStringLiteral("pass.dat"), QStringLiteral("unreadable")}}
-                                                                  << with(saved, pbx5) << QStringList{QStringLiteral("pass.dat: it cannot be read")};
+        QTest::newRow("a file that cannot be read, even by root")
+            << true << Files() << pbx5 << Kinds{{QStringLiteral("pass.dat"), QStringLiteral("unreadable")}}
+            << with(saved, pbx5) << QStringList{QStringLiteral("pass.dat: it cannot be read")};
         QTest::newRow("a first start with a file beyond the bound")
-            << false << Files() << beyond << Kinds() << with(empty, pbx5) << QStringList{QStringLiteral("user.dat: it is larger than 1048576 bytes")};
-        QTest::newRow("other names are no settings") << true << Files() << Files{{QStringLiteral("README"), "notes"}, {QStringLiteral("pbx.dat.bak"), "9"}}
-                                                     << Kinds() << saved << QStringList();
+            << false << Files() << beyond << Kinds() << with(empty, pbx5)
+            << QStringList{QStringLiteral("user.dat: it is larger than 1048576 bytes")};
+        QTest::newRow("other names are no settings")
+            << true << Files() << Files{{QStringLiteral("README"), "notes"}, {QStringLiteral("pbx.dat.bak"), "9"}}
+            << Kinds() << saved << QStringList();
         QTest::newRow("no managed folder") << true << Files() << Files() << Kinds() << saved << QStringList();
     }
     void managedFilesReplaceTheUsersAtEveryStart()
@@ -397,7 +435,7 @@ private slots:
         for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
             writeFile(box.defaults() + QStringLiteral("/bin/") + it.key(), it.value());
         if (hadBin) {
-            const Files saved{{QStringLiteral("pbx.dat"), "3"},      {QStringLiteral("server.dat"), "10.0.0.1"},
+            const Files saved{{QStringLiteral("pbx.dat"), "3"},       {QStringLiteral("server.dat"), "10.0.0.1"},
                               {QStringLiteral("prport.dat"), "3128"}, {QStringLiteral("user.dat"), "ali"},
                               {QStringLiteral("pass.dat"), "sealed"}, {QStringLiteral("oto.dat"), "0"},
                               {QStringLiteral("kurumsal.dat"), ""}};
@@ -427,7 +465,8 @@ private slots:
         QCOMPARE(r.code, 0);
         QByteArray said;
         for (const QString &line : reported)
-            said += "telvorix-musteri-paneli: " + box.managed().toUtf8() + '/' + line.section(QStringLiteral(": "), 0, 0).toUtf8()
+            said += "telvorix-musteri-paneli: " + box.managed().toUtf8() + '/'
+                    + line.section(QStringLiteral(": "), 0, 0).toUtf8()
                     + " is not applied: " + line.section(QStringLiteral(": "), 1).toUtf8() + '\n';
         QCOMPARE(r.err, said);
         QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=unset\n");
@@ -436,7 +475,9 @@ private slots:
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             const QString file = box.bin() + QLatin1Char('/') + it.key();
             QVERIFY2(readFile(file) == it.value(), qPrintable(it.key()));
-            QCOMPARE(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+            QCOMPARE(QFileInfo(file).permissions()
+                         & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                     QFile::Permissions());
         }
     }
 
@@ -458,23 +499,29 @@ private slots:
         Sandbox box;
         box.setUserId(-1);
         for (const QString &folder : {box.path(QString()), box.path(QStringLiteral("launcher"))})
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                                      | QFile::ReadOther | QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                      | QFile::ExeOther));
         QVERIFY(QFile::setPermissions(box.path(QStringLiteral("launcher/telvorix_musteri_paneli")),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther));
         QVERIFY(QDir().mkpath(box.home()));
         QCOMPARE(::chown(QFile::encodeName(box.home()).constData(), user, user), 0);
-        writeFile(box.managed() + QStringLiteral("/pbx.dat"), "5", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        writeFile(box.managed() + QStringLiteral("/pbx.dat"), "5",
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         const QString pass = box.managed() + QStringLiteral("/pass.dat");
         writeFile(pass, "gizli parola", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
         QCOMPARE(::chown(QFile::encodeName(pass).constData(), 0, group), 0);
 
         const QStringList as{QStringLiteral("--reuid=%1").arg(user), QStringLiteral("--regid=%1").arg(user),
                              member ? QStringLiteral("--groups=%1").arg(group) : QStringLiteral("--clear-groups")};
-        const ProgramResult r = runProgram(QStringLiteral("setpriv"), as + QStringList{box.launcher()}, box.env(), {}, 20000);
+        const ProgramResult r =
+            runProgram(QStringLiteral("setpriv"), as + QStringList{box.launcher()}, box.env(), {}, 20000);
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=unset\n");
-        QCOMPARE(r.err, member ? QByteArray() : "telvorix-musteri-paneli: " + pass.toUtf8() + " is not applied: this user may not read it\n");
+        QCOMPARE(r.err,
+                 member ? QByteArray()
+                        : "telvorix-musteri-paneli: " + pass.toUtf8() + " is not applied: this user may not read it\n");
         QCOMPARE(readFile(box.bin() + QStringLiteral("/pbx.dat")), QByteArray("5"));
         QCOMPARE(readFile(box.bin() + QStringLiteral("/pass.dat")), member ? QByteArray("gizli parola") : QByteArray());
         QCOMPARE(QFileInfo(box.bin() + QStringLiteral("/pass.dat")).ownerId(), user);
@@ -507,7 +554,8 @@ private slots:
         if (!platform.isEmpty())
             box.env().insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         const ProgramResult r = launcher ? box.start()
-                                         : runProgram(QStringLiteral(TELVORIX_BUILD_DIR "/telvorix_musteri_paneli"), {}, box.env(), {}, 20000);
+                                         : runProgram(QStringLiteral(TELVORIX_BUILD_DIR "/telvorix_musteri_paneli"), {},
+                                                      box.env(), {}, 20000);
         if (!refused) {
             QCOMPARE(r.code, 0);
             QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=" + platform.toUtf8() + "\n");
@@ -516,8 +564,12 @@ private slots:
         const QByteArray who = launcher ? "telvorix-musteri-paneli: " : "telvorix_musteri_paneli: ";
         QCOMPARE(r.code, 1);
         QCOMPARE(r.out, QByteArray());
-        QCOMPARE(r.err, who + "no graphical session was found (neither DISPLAY nor WAYLAND_DISPLAY is set): start Telvorix Müşteri Paneli from a desktop session.\n"
-                        + who + "grafik oturumu bulunamadı (DISPLAY ve WAYLAND_DISPLAY tanımlı değil): Telvorix Müşteri Paneli'ni bir masaüstü oturumundan başlatın.\n");
+        QCOMPARE(r.err, who
+                            + "no graphical session was found (neither DISPLAY nor WAYLAND_DISPLAY is set): start "
+                              "Telvorix Müşteri Paneli from a desktop session.\n"
+                            + who
+                            + "grafik oturumu bulunamadı (DISPLAY ve WAYLAND_DISPLAY tanımlı değil): Telvorix Müşteri "
+                              "Paneli'ni bir masaüstü oturumundan başlatın.\n");
         QVERIFY(!QFileInfo::exists(box.bin()));
     }
 
@@ -536,9 +588,11 @@ private slots:
         const ProgramResult r = box.start();
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, "cwd=" + QFileInfo(box.bin()).path().toUtf8() + "\nplatform=unset\n");
-        QCOMPARE(r.err, uid == 0 ? QByteArray("telvorix-musteri-paneli: started as root: the web engine then shows pages without its sandbox; "
-                                              "run the client under a normal user account (kiosks too).\n")
-                                 : QByteArray());
+        QCOMPARE(r.err,
+                 uid == 0 ? QByteArray(
+                     "telvorix-musteri-paneli: started as root: the web engine then shows pages without its sandbox; "
+                     "run the client under a normal user account (kiosks too).\n")
+                          : QByteArray());
     }
 };
 

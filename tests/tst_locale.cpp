@@ -34,9 +34,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("error page") << QStringLiteral("http://yok.telvorix.test/") << QString()
                                     << QStringLiteral("Bu siteye ulaşılamıyor");
-        QTest::newRow("form validation")
-            << QStringLiteral("http://www.telvorix.test/form") << QStringLiteral("document.getElementById('ad').validationMessage")
-            << QStringLiteral("Lütfen bu alanı doldurun.");
+        QTest::newRow("form validation") << QStringLiteral("http://www.telvorix.test/form")
+                                         << QStringLiteral("document.getElementById('ad').validationMessage")
+                                         << QStringLiteral("Lütfen bu alanı doldurun.");
         QTest::newRow("navigator.language") << QStringLiteral("http://www.telvorix.test/form")
                                             << QStringLiteral("navigator.language") << QStringLiteral("tr-TR");
     }
@@ -45,13 +45,15 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, script);
         QFETCH(QString, expected);
-        m_hosts["www.telvorix.test"].setReply("/form", LoopbackServer::Reply::ok(
-            "<html><body><form><input id='ad' required></form></body></html>", "text/html"));
+        m_hosts["www.telvorix.test"].setReply(
+            "/form",
+            LoopbackServer::Reply::ok("<html><body><form><input id='ad' required></form></body></html>", "text/html"));
         RecordedBrowser b;
         b.direct();
         b.wb.navigate(address);
         QVERIFY(b.waitForLoads(1));
-        const QString shown = script.isEmpty() ? shownText(b.wb.view()) : evaluate(b.wb.view()->page(), script).toString();
+        const QString shown =
+            script.isEmpty() ? shownText(b.wb.view()) : evaluate(b.wb.view()->page(), script).toString();
         QVERIFY2(shown.contains(expected), qPrintable(shown.left(200)));
     }
 

@@ -97,18 +97,23 @@ private slots:
         QCOMPARE(panel1.right(), width - 1);
         QCOMPARE(panel1.height(), 90);
 
-        const QList<QWidget *> commands{controls::gorus(ana), controls::cxButton1(ana), controls::cxButton2(ana), controls::cxButton3(ana), controls::cxButton5(ana),
-                                        controls::cxLabel1(ana), state.kurumsalbox, controls::kurumsalbtn(ana)};
+        const QList<QWidget *> commands{controls::gorus(ana),     controls::cxButton1(ana),  controls::cxButton2(ana),
+                                        controls::cxButton3(ana), controls::cxButton5(ana),  controls::cxLabel1(ana),
+                                        state.kurumsalbox,        controls::kurumsalbtn(ana)};
         const QList<QWidget *> inPanel1{controls::kucult(ana), controls::cxButton7(ana)};
         if (width >= 1126) {
             const int right = width - 333;
-            const QList<QPair<QWidget *, QRect>> designed{
-                {controls::gorus(ana), {4, 5, 106, 78}},         {controls::cxButton1(ana), {115, 4, 118, 79}},
-                {controls::cxButton2(ana), {240, 4, 72, 79}},    {controls::cxButton3(ana), {319, 4, 87, 79}},
-                {controls::cxButton5(ana), {409, 4, 63, 79}},    {state.kurumsalbox, {479, 23, 300, 24}},
-                {controls::kurumsalbtn(ana), {616, 51, 163, 32}}, {controls::Panel1(ana), {right, 0, 333, 90}},
-                {controls::cxImage1(ana), {right + 7, 2, 204, 79}}, {controls::kucult(ana), {right + 218, 4, 110, 36}},
-                {controls::cxButton7(ana), {right + 218, 44, 110, 36}}};
+            const QList<QPair<QWidget *, QRect>> designed{{controls::gorus(ana), {4, 5, 106, 78}},
+                                                          {controls::cxButton1(ana), {115, 4, 118, 79}},
+                                                          {controls::cxButton2(ana), {240, 4, 72, 79}},
+                                                          {controls::cxButton3(ana), {319, 4, 87, 79}},
+                                                          {controls::cxButton5(ana), {409, 4, 63, 79}},
+                                                          {state.kurumsalbox, {479, 23, 300, 24}},
+                                                          {controls::kurumsalbtn(ana), {616, 51, 163, 32}},
+                                                          {controls::Panel1(ana), {right, 0, 333, 90}},
+                                                          {controls::cxImage1(ana), {right + 7, 2, 204, 79}},
+                                                          {controls::kucult(ana), {right + 218, 4, 110, 36}},
+                                                          {controls::cxButton7(ana), {right + 218, 44, 110, 36}}};
             for (const auto &[w, rect] : designed)
                 QCOMPARE(place(w), rect);
             QCOMPARE(place(controls::cxLabel1(ana)).topLeft(), QPoint(478, 4));
@@ -124,23 +129,29 @@ private slots:
                 QVERIFY2(QRect(0, 0, width, 90).contains(r) && w->isVisibleTo(&ana), qPrintable(name));
                 QVERIFY2(!commands.contains(w) || r.right() < panel1.left(), qPrintable(name));
                 for (const QRect &other : placed)
-                    QVERIFY2(!r.intersects(other), qPrintable(QStringLiteral("overlap at %1,%2").arg(r.x()).arg(r.y())));
+                    QVERIFY2(!r.intersects(other),
+                             qPrintable(QStringLiteral("overlap at %1,%2").arg(r.x()).arg(r.y())));
                 placed << r;
                 if (auto *button = qobject_cast<QToolButton *>(w)) {
                     const QFontMetrics metrics(button->font());
                     const int textWidth = metrics.horizontalAdvance(button->text());
-                    const int iconWidth = button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon ? button->iconSize().width() + 4 : 0;
+                    const int iconWidth =
+                        button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon ? button->iconSize().width() + 4 : 0;
                     const int height = button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon
                                            ? button->iconSize().height() + metrics.height() + 4
                                            : std::max(button->iconSize().height(), metrics.height());
                     QVERIFY2(textWidth + iconWidth + 4 <= button->width() && height <= button->height(),
-                             qPrintable(QStringLiteral("%1: %2 wide in %3").arg(button->text()).arg(textWidth + iconWidth).arg(button->width())));
+                             qPrintable(QStringLiteral("%1: %2 wide in %3")
+                                            .arg(button->text())
+                                            .arg(textWidth + iconWidth)
+                                            .arg(button->width())));
                 }
             }
         };
         if (width >= 1022) {
             const bool logoShown = controls::cxImage1(ana)->isVisibleTo(&ana);
-            checkWhole(commands + inPanel1 + (logoShown ? QList<QWidget *>{controls::cxImage1(ana)} : QList<QWidget *>{}));
+            checkWhole(commands + inPanel1
+                       + (logoShown ? QList<QWidget *>{controls::cxImage1(ana)} : QList<QWidget *>{}));
             QVERIFY(controls::cxLabel1(ana)->sizeHint().width() <= controls::cxLabel1(ana)->width());
             // The logo gives way first: smaller, its proportions kept, or not there at all.
             if (logoShown && width < 1126) {
@@ -232,7 +243,8 @@ private slots:
         QVERIFY(boxes.boxes().empty());
 
         dir.put(QStringLiteral("bin/uzak_destek.exe"), "#!/bin/sh\necho started >> \"$PWD/bin/started\"\n");
-        QFile::setPermissions(dir.file(QStringLiteral("bin/uzak_destek.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.file(QStringLiteral("bin/uzak_destek.exe")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QTest::mouseClick(controls::cxButton1(c.ana), Qt::LeftButton);
         QTest::mouseClick(controls::cxButton1(c.ana), Qt::LeftButton); // each press starts it again
         QTRY_COMPARE_WITH_TIMEOUT(dir.bytes(QStringLiteral("bin/started")), QByteArray("started\nstarted\n"), 10000);

@@ -26,9 +26,9 @@
 namespace {
 const QString package = QStringLiteral("telvorix-musteri-paneli");
 const QString title = QStringLiteral("^Telvorix Müşteri Paneli$");
-const QStringList settingsFiles{QStringLiteral("pbx.dat"),  QStringLiteral("server.dat"), QStringLiteral("prport.dat"),
-                                QStringLiteral("user.dat"), QStringLiteral("pass.dat"),   QStringLiteral("oto.dat"),
-                                QStringLiteral("kurumsal.dat")};
+const QStringList settingsFiles{
+    QStringLiteral("pbx.dat"),  QStringLiteral("server.dat"), QStringLiteral("prport.dat"),  QStringLiteral("user.dat"),
+    QStringLiteral("pass.dat"), QStringLiteral("oto.dat"),    QStringLiteral("kurumsal.dat")};
 
 ProgramResult run(const QString &program, const QStringList &arguments, int timeoutMs = 100000)
 {
@@ -38,7 +38,8 @@ ProgramResult run(const QString &program, const QStringList &arguments, int time
 // The value of a key of the menu entry's main group.
 QString desktopEntryValue(const QByteArray &entry, const QString &key)
 {
-    const QRegularExpression line(QStringLiteral("^%1=(.*)$").arg(QRegularExpression::escape(key)), QRegularExpression::MultilineOption);
+    const QRegularExpression line(QStringLiteral("^%1=(.*)$").arg(QRegularExpression::escape(key)),
+                                  QRegularExpression::MultilineOption);
     return line.match(QString::fromUtf8(entry)).captured(1);
 }
 
@@ -47,7 +48,8 @@ QString desktopEntryValue(const QByteArray &entry, const QString &key)
 QProcessEnvironment clientEnvironment(QProcessEnvironment env, const QString &home)
 {
     env.insert(QStringLiteral("HOME"), home);
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "QTWEBENGINE_CHROMIUM_FLAGS", "QT_QPA_PLATFORM"})
+    for (const char *name :
+         {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "QTWEBENGINE_CHROMIUM_FLAGS", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     return env;
 }
@@ -56,14 +58,18 @@ QProcessEnvironment clientEnvironment(QProcessEnvironment env, const QString &ho
 // alternative, and the providers of virtual names), and the essential ones, which are always there.
 QSet<QString> dependencyClosure(const QStringList &roots)
 {
-    const ProgramResult all = run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Package}\t${Essential}\t${Provides}\t${Depends}, ${Pre-Depends}\n")});
+    const ProgramResult all =
+        run(QStringLiteral("dpkg-query"),
+            {QStringLiteral("-W"),
+             QStringLiteral("-f=${Package}\t${Essential}\t${Provides}\t${Depends}, ${Pre-Depends}\n")});
     QHash<QString, QStringList> needs;
     QHash<QString, QStringList> providers;
     QSet<QString> closure;
     const auto names = [](const QString &list) {
         QStringList out;
         for (const QString &item : list.split(QRegularExpression(QStringLiteral("[,|]")), Qt::SkipEmptyParts))
-            if (const QString name = item.section(QLatin1Char('('), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed(); !name.isEmpty())
+            if (const QString name = item.section(QLatin1Char('('), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
+                !name.isEmpty())
                 out << name;
         return out;
     };
@@ -153,11 +159,15 @@ private slots:
         if (telvorix::build::demoCertSha256[0] != '\0')
             QSKIP("a demo build trusts its stand-in's certificate and is never packaged");
         const QString out = m_dir.filePath(QStringLiteral("out"));
-        const ProgramResult made = runProgram(QStringLiteral("cpack"), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out},
-                                              QProcessEnvironment::systemEnvironment(), QStringLiteral(TELVORIX_BUILD_DIR));
+        const ProgramResult made = runProgram(
+            QStringLiteral("cpack"), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out},
+            QProcessEnvironment::systemEnvironment(), QStringLiteral(TELVORIX_BUILD_DIR));
         QVERIFY2(made.code == 0, made.out + made.err);
         const QStringList debs = QDir(out).entryList({QStringLiteral("*.deb")}, QDir::Files);
-        QCOMPARE(debs, QStringList{QStringLiteral("telvorix-musteri-paneli_%1_amd64.deb").arg(QLatin1String(telvorix::build::version))});
+        QCOMPARE(
+            debs,
+            QStringList{
+                QStringLiteral("telvorix-musteri-paneli_%1_amd64.deb").arg(QLatin1String(telvorix::build::version))});
         m_deb = QDir(out).filePath(debs.first());
         m_root = m_dir.filePath(QStringLiteral("root"));
         QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, m_root}).code, 0);
@@ -171,7 +181,8 @@ private slots:
 
     void lintianReportsNoErrorOrWarning()
     {
-        const ProgramResult checked = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("none"), m_deb}, 200000);
+        const ProgramResult checked =
+            run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("none"), m_deb}, 200000);
         QVERIFY2(checked.code == 0, checked.err);
         QStringList complaints;
         for (const QString &line : QString::fromUtf8(checked.out).split(QLatin1Char('\n')))
@@ -197,7 +208,8 @@ private slots:
         expected.sort();
         QCOMPARE(m_files, expected);
         for (const QString &file : m_files)
-            QCOMPARE(QFileInfo(extracted(file)).isExecutable(), file.contains(QStringLiteral("bin/")) || file.endsWith(QStringLiteral("_paneli")));
+            QCOMPARE(QFileInfo(extracted(file)).isExecutable(),
+                     file.contains(QStringLiteral("bin/")) || file.endsWith(QStringLiteral("_paneli")));
         // Each picture is of its folder's size.
         for (const QString &file : m_files.filter(QRegularExpression(QStringLiteral("/(\\d+)x\\1/apps/")))) {
             const int size = file.section(QLatin1Char('/'), 5, 5).section(QLatin1Char('x'), 0, 0).toInt();
@@ -209,7 +221,8 @@ private slots:
     // explains, the first-start defaults and the enforced settings, present and empty.
     void shipsTheAdministratorsFolder()
     {
-        const ProgramResult conffiles = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), m_deb, QStringLiteral("conffiles")});
+        const ProgramResult conffiles =
+            run(QStringLiteral("dpkg-deb"), {QStringLiteral("-I"), m_deb, QStringLiteral("conffiles")});
         QCOMPARE(conffiles.out, QByteArray("/etc/telvorix-musteri-paneli/README\n"));
         for (const char *folder : {"bin", "managed"}) {
             const QString path = extracted(QStringLiteral("/etc/telvorix-musteri-paneli/") + QLatin1String(folder));
@@ -217,7 +230,8 @@ private slots:
             QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         }
         const QByteArray readme = readFile(extracted(QStringLiteral("/etc/telvorix-musteri-paneli/README")));
-        for (const char *named : {"pbx.dat", "server.dat", "prport.dat", "user.dat", "pass.dat", "oto.dat", "kurumsal.dat", "managed/", "0640"})
+        for (const char *named : {"pbx.dat", "server.dat", "prport.dat", "user.dat", "pass.dat", "oto.dat",
+                                  "kurumsal.dat", "managed/", "0640"})
             QVERIFY2(readme.contains(named), named);
     }
 
@@ -230,12 +244,14 @@ private slots:
         QStringList names;
         for (const QString &alternative : depends.split(QRegularExpression(QStringLiteral("[,|]"))))
             names << alternative.section(QLatin1Char('('), 0, 0).trimmed();
-        for (const char *needed : {"libqt6webenginewidgets6", "libqt6webenginecore6", "libqt6widgets6", "libcurl4", "libsodium23", "libx11-6",
-                                   "fonts-dejavu-core", "fonts-dejavu-extra", "qt6-translations-l10n"})
+        for (const char *needed :
+             {"libqt6webenginewidgets6", "libqt6webenginecore6", "libqt6widgets6", "libcurl4", "libsodium23",
+              "libx11-6", "fonts-dejavu-core", "fonts-dejavu-extra", "qt6-translations-l10n"})
             QVERIFY2(names.contains(QString::fromLatin1(needed)), qPrintable(depends));
         // Each one a package that dpkg knows by that name; the client runs here, so all are installed.
         for (const QString &name : names) {
-            const ProgramResult known = run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), name});
+            const ProgramResult known =
+                run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), name});
             QVERIFY2(known.out.endsWith("install ok installed"), qPrintable(name));
         }
     }
@@ -245,8 +261,10 @@ private slots:
         const QString entry = extracted(QStringLiteral("/usr/share/applications/telvorix-musteri-paneli.desktop"));
         const ProgramResult desktop = run(QStringLiteral("desktop-file-validate"), {entry});
         QVERIFY2(desktop.code == 0 && desktop.out.isEmpty(), desktop.out + desktop.err);
-        const QString metainfo = extracted(QStringLiteral("/usr/share/metainfo/tr.com.telvorix.musteri_paneli.metainfo.xml"));
-        const ProgramResult appstream = run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+        const QString metainfo =
+            extracted(QStringLiteral("/usr/share/metainfo/tr.com.telvorix.musteri_paneli.metainfo.xml"));
+        const ProgramResult appstream =
+            run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
         QVERIFY2(appstream.code == 0, appstream.out + appstream.err);
 
         // The menu entry starts the launcher by name with the packaged icon; the program names its
@@ -259,11 +277,13 @@ private slots:
 
         // The metainfo launches that entry and shows the README's screenshot at its size.
         const QString info = QString::fromUtf8(readFile(metainfo));
-        QVERIFY(info.contains(QStringLiteral("<launchable type=\"desktop-id\">telvorix-musteri-paneli.desktop</launchable>")));
+        QVERIFY(info.contains(
+            QStringLiteral("<launchable type=\"desktop-id\">telvorix-musteri-paneli.desktop</launchable>")));
         QVERIFY(info.contains(QStringLiteral("<release version=\"%1\"").arg(QLatin1String(telvorix::build::version))));
         const QImage shot(QStringLiteral(TELVORIX_SOURCE_DIR "/docs/main-window.png"));
         QVERIFY(!shot.isNull());
-        const QRegularExpression image(QStringLiteral("<image type=\"source\" width=\"(\\d+)\" height=\"(\\d+)\">https://[^<]+/main-window\\.png</image>"));
+        const QRegularExpression image(QStringLiteral(
+            "<image type=\"source\" width=\"(\\d+)\" height=\"(\\d+)\">https://[^<]+/main-window\\.png</image>"));
         const auto match = image.match(info);
         QVERIFY2(match.hasMatch(), qPrintable(info));
         QCOMPARE(QSize(match.captured(1).toInt(), match.captured(2).toInt()), shot.size());
@@ -273,17 +293,23 @@ private slots:
     // paragraphs, each with its copyright and a licence whose text is given.
     void copyrightIsMachineReadable()
     {
-        const QString text = QString::fromUtf8(readFile(extracted(QStringLiteral("/usr/share/doc/telvorix-musteri-paneli/copyright"))));
+        const QString text =
+            QString::fromUtf8(readFile(extracted(QStringLiteral("/usr/share/doc/telvorix-musteri-paneli/copyright"))));
         const QStringList paragraphs = text.trimmed().split(QRegularExpression(QStringLiteral("\n\\s*\n")));
         QVERIFY(paragraphs.size() >= 2);
-        QVERIFY2(paragraphs[0].startsWith(QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")), qPrintable(paragraphs[0]));
+        QVERIFY2(paragraphs[0].startsWith(
+                     QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")),
+                 qPrintable(paragraphs[0]));
         QSet<QString> licensed, explained;
         for (const QString &paragraph : paragraphs.mid(1)) {
-            const QRegularExpression license(QStringLiteral("^License: (\\S+)\\n?((?: .*\\n?)*)"), QRegularExpression::MultilineOption);
+            const QRegularExpression license(QStringLiteral("^License: (\\S+)\\n?((?: .*\\n?)*)"),
+                                             QRegularExpression::MultilineOption);
             const auto match = license.match(paragraph);
             QVERIFY2(match.hasMatch(), qPrintable(paragraph));
             if (paragraph.startsWith(QStringLiteral("Files: "))) {
-                QVERIFY2(paragraph.contains(QRegularExpression(QStringLiteral("^Copyright: \\S"), QRegularExpression::MultilineOption)), qPrintable(paragraph));
+                QVERIFY2(paragraph.contains(QRegularExpression(QStringLiteral("^Copyright: \\S"),
+                                                               QRegularExpression::MultilineOption)),
+                         qPrintable(paragraph));
                 licensed << match.captured(1);
             }
             if (!match.captured(2).trimmed().isEmpty())
@@ -298,10 +324,14 @@ private slots:
     {
         const QString plain = m_dir.filePath(QStringLiteral("changelog"));
         QFile out(plain);
-        const ProgramResult unpacked = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), extracted(QStringLiteral("/usr/share/doc/telvorix-musteri-paneli/changelog.gz"))});
+        const ProgramResult unpacked = run(
+            QStringLiteral("gzip"),
+            {QStringLiteral("-dc"), extracted(QStringLiteral("/usr/share/doc/telvorix-musteri-paneli/changelog.gz"))});
         QVERIFY(unpacked.code == 0 && out.open(QIODevice::WriteOnly) && out.write(unpacked.out) == unpacked.out.size());
         out.close();
-        const ProgramResult parsed = run(QStringLiteral("dpkg-parsechangelog"), {QStringLiteral("-l"), plain, QStringLiteral("-S"), QStringLiteral("Version")});
+        const ProgramResult parsed =
+            run(QStringLiteral("dpkg-parsechangelog"),
+                {QStringLiteral("-l"), plain, QStringLiteral("-S"), QStringLiteral("Version")});
         QVERIFY2(parsed.code == 0 && parsed.err.isEmpty(), parsed.err);
         QCOMPARE(parsed.out.trimmed(), field("Version"));
         QVERIFY(!field("Version").contains('-'));
@@ -312,8 +342,10 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QByteArray>("start"); // of the standard output
-        QTest::newRow("--help") << QStringLiteral("--help") << QByteArray("usage: telvorix-musteri-paneli [--help | --version]\n");
-        QTest::newRow("--version") << QStringLiteral("--version") << QByteArray("telvorix-musteri-paneli ") + telvorix::build::version + '\n';
+        QTest::newRow("--help") << QStringLiteral("--help")
+                                << QByteArray("usage: telvorix-musteri-paneli [--help | --version]\n");
+        QTest::newRow("--version") << QStringLiteral("--version")
+                                   << QByteArray("telvorix-musteri-paneli ") + telvorix::build::version + '\n';
     }
     void launcherAnswersWithoutADisplay()
     {
@@ -323,7 +355,8 @@ private slots:
         QProcessEnvironment env = clientEnvironment(QProcessEnvironment::systemEnvironment(), home.path());
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        const ProgramResult r = runProgram(extracted(QStringLiteral("/usr/bin/telvorix-musteri-paneli")), {option}, env, {}, 20000);
+        const ProgramResult r =
+            runProgram(extracted(QStringLiteral("/usr/bin/telvorix-musteri-paneli")), {option}, env, {}, 20000);
         QCOMPARE(r.code, 0);
         QCOMPARE(r.err, QByteArray());
         QVERIFY2(r.out.startsWith(start), r.out);
@@ -389,7 +422,8 @@ private slots:
 
         // What the launcher made is the user's alone (bin/pass.dat holds the proxy password).
         if (pbxBefore.isEmpty())
-            QCOMPARE(QFileInfo(home + QStringLiteral("/.local/share/telvorix")).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+            QCOMPARE(QFileInfo(home + QStringLiteral("/.local/share/telvorix")).permissions()
+                         & (QFile::ReadOther | QFile::ReadGroup),
                      QFile::Permissions());
         QStringList present = QDir(bin).entryList(QDir::Files);
         present.sort();
@@ -397,18 +431,23 @@ private slots:
         expected.sort();
         QCOMPARE(present, expected);
         for (const QString &name : settingsFiles)
-            QCOMPARE(readFile(bin + QLatin1Char('/') + name), name == QStringLiteral("pbx.dat") ? pbxBefore : QByteArray());
+            QCOMPARE(readFile(bin + QLatin1Char('/') + name),
+                     name == QStringLiteral("pbx.dat") ? pbxBefore : QByteArray());
 
         // The dock matches the window to the menu entry by the class part of its WM_CLASS.
-        const QByteArray wmClass = desktop.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(ana), QStringLiteral("WM_CLASS")});
-        const QString startupClass = desktopEntryValue(readFile(extracted(QStringLiteral("/usr/share/applications/telvorix-musteri-paneli.desktop"))),
-                                                       QStringLiteral("StartupWMClass"));
+        const QByteArray wmClass = desktop.run(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(ana), QStringLiteral("WM_CLASS")});
+        const QString startupClass = desktopEntryValue(
+            readFile(extracted(QStringLiteral("/usr/share/applications/telvorix-musteri-paneli.desktop"))),
+            QStringLiteral("StartupWMClass"));
         QVERIFY(!startupClass.isEmpty());
         QVERIFY2(wmClass.trimmed().endsWith(", \"" + startupClass.toUtf8() + '"'), wmClass);
 
         // Everything the running client and its engine have loaded comes with the package's Depends.
-        const QSet<QString> brought = dependencyClosure(QString::fromUtf8(field("Depends")).split(QRegularExpression(QStringLiteral("[,|]"))).replaceInStrings(
-            QRegularExpression(QStringLiteral("\\(.*\\)|\\s")), QString()));
+        const QSet<QString> brought =
+            dependencyClosure(QString::fromUtf8(field("Depends"))
+                                  .split(QRegularExpression(QStringLiteral("[,|]")))
+                                  .replaceInStrings(QRegularExpression(QStringLiteral("\\(.*\\)|\\s")), QString()));
         const QStringList loaded = mappedFiles(client.processId());
         QVERIFY2(loaded.size() > 20, qPrintable(loaded.join(QLatin1Char('\n'))));
         for (const QString &owner : owners(loaded))
@@ -424,7 +463,8 @@ private slots:
     // with Xwayland, as a user's session would have it.
     void runsOnXWaylandUnderAWaylandDesktop()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xwayland")).isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("Xwayland")).isEmpty())
             QSKIP("weston and Xwayland are not installed (tools/deps installs them)");
         QTemporaryDir runtime;
         QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -437,17 +477,19 @@ private slots:
         weston.setProcessEnvironment(env);
         weston.setStandardOutputFile(QProcess::nullDevice());
         weston.setStandardErrorFile(QProcess::nullDevice());
-        weston.start(QStringLiteral("weston"), {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--xwayland"),
-                                                QStringLiteral("--socket=wayland-telvorix"), QStringLiteral("--idle-time=0"),
-                                                QStringLiteral("--log=") + log});
+        weston.start(QStringLiteral("weston"),
+                     {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--xwayland"),
+                      QStringLiteral("--socket=wayland-telvorix"), QStringLiteral("--idle-time=0"),
+                      QStringLiteral("--log=") + log});
         const auto endWeston = qScopeGuard([&weston] { stopProcess(weston); });
         const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
         QString display;
-        for (const QDeadlineTimer deadline(15000); display.isEmpty() && !deadline.hasExpired() && weston.state() != QProcess::NotRunning;
-             QThread::msleep(50))
+        for (const QDeadlineTimer deadline(15000);
+             display.isEmpty() && !deadline.hasExpired() && weston.state() != QProcess::NotRunning; QThread::msleep(50))
             display = listening.match(QString::fromUtf8(readFile(log))).captured(1);
         if (display.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("weston's headless back end with Xwayland does not start here: ") + QString::fromUtf8(readFile(log).right(600))));
+            QSKIP(qPrintable(QStringLiteral("weston's headless back end with Xwayland does not start here: ")
+                             + QString::fromUtf8(readFile(log).right(600))));
 
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-telvorix"));
         env.insert(QStringLiteral("DISPLAY"), display);
@@ -463,19 +505,25 @@ private slots:
         // configuration host here, so the start-up error box is open and the main window maps only
         // once it is closed: the window is looked for whether it is mapped yet or not.
         QByteArray window;
-        for (const QDeadlineTimer deadline(60000); window.isEmpty() && !deadline.hasExpired() && client.state() == QProcess::Running;
-             QThread::msleep(200)) {
-            const ProgramResult found = runProgram(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title},
-                                                   env, {}, 10000);
+        for (const QDeadlineTimer deadline(60000);
+             window.isEmpty() && !deadline.hasExpired() && client.state() == QProcess::Running; QThread::msleep(200)) {
+            const ProgramResult found = runProgram(
+                QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title}, env, {}, 10000);
             for (const QByteArray &id : found.out.split('\n'))
                 if (!id.trimmed().isEmpty()) {
-                    const ProgramResult info = runProgram(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(id.trimmed())}, env, {}, 10000);
-                    if (QRegularExpression(QStringLiteral("Width: (\\d{4})")).match(QString::fromUtf8(info.out)).hasMatch())
+                    const ProgramResult info =
+                        runProgram(QStringLiteral("xwininfo"),
+                                   {QStringLiteral("-id"), QString::fromLatin1(id.trimmed())}, env, {}, 10000);
+                    if (QRegularExpression(QStringLiteral("Width: (\\d{4})"))
+                            .match(QString::fromUtf8(info.out))
+                            .hasMatch())
                         window = id.trimmed();
                 }
         }
         QVERIFY2(!window.isEmpty(), readFile(m_dir.filePath(QStringLiteral("client-wayland.log"))).right(2000));
-        const ProgramResult wmClass = runProgram(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(window), QStringLiteral("WM_CLASS")}, env, {}, 10000);
+        const ProgramResult wmClass = runProgram(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(window), QStringLiteral("WM_CLASS")},
+            env, {}, 10000);
         QVERIFY2(wmClass.out.contains("\"telvorix\""), wmClass.out);
     }
 
@@ -486,15 +534,19 @@ private slots:
             QSKIP("installing with apt-get needs root: run the tests as root to check the install and the removal");
         if (QStandardPaths::findExecutable(QStringLiteral("apt-get")).isEmpty())
             QSKIP("apt-get cannot run here");
-        const QByteArray status = run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), package}).out;
+        const QByteArray status =
+            run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), package}).out;
         if (!status.isEmpty() && !status.endsWith("not-installed"))
             QSKIP("the package is installed on this machine; the test leaves that install alone");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
         const auto apt = [&env](const QStringList &arguments) {
             // Another apt run is waited for.
-            return runProgram(QStringLiteral("apt-get"), QStringList{QStringLiteral("-y"), QStringLiteral("-o"),
-                                                                     QStringLiteral("DPkg::Lock::Timeout=120")} + arguments, env, {}, 200000);
+            return runProgram(
+                QStringLiteral("apt-get"),
+                QStringList{QStringLiteral("-y"), QStringLiteral("-o"), QStringLiteral("DPkg::Lock::Timeout=120")}
+                    + arguments,
+                env, {}, 200000);
         };
         const QStringList before = traces();
 
@@ -505,7 +557,8 @@ private slots:
         QVERIFY2(installed.code == 0, installed.out + installed.err);
         for (const QString &file : m_files)
             QVERIFY2(QFileInfo(file).isFile() && readFile(file) == readFile(extracted(file)), qPrintable(file));
-        const ProgramResult version = run(QStringLiteral("/usr/bin/telvorix-musteri-paneli"), {QStringLiteral("--version")});
+        const ProgramResult version =
+            run(QStringLiteral("/usr/bin/telvorix-musteri-paneli"), {QStringLiteral("--version")});
         QCOMPARE(version.out, QByteArray("telvorix-musteri-paneli ") + telvorix::build::version + '\n');
 
         purge.dismiss();

@@ -36,7 +36,8 @@ QDialog *shownDialog(const QString &objectName)
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
-        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->objectName() == objectName && dialog->isVisible())
+        if (auto *dialog = qobject_cast<QDialog *>(window);
+            dialog && dialog->objectName() == objectName && dialog->isVisible())
             return dialog;
     return nullptr;
 }
@@ -54,8 +55,9 @@ QList<platform::browser::ClientWindow *> clientWindows()
 // A left click at a point of the screen, through the X server.
 bool clickAt(const QPoint &at)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")})
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                              QStringLiteral("click"), QStringLiteral("1")})
            == 0;
 }
 
@@ -89,7 +91,7 @@ private slots:
     // The question goes, the window goes, nothing was signed in, and the client goes on.
     void aWindowClosedUnderItsQuestionAnswersNo_data()
     {
-        QTest::addColumn<QString>("question"); // the question's object name
+        QTest::addColumn<QString>("question");   // the question's object name
         QTest::addColumn<QByteArray>("trigger"); // the popup's script that makes the engine ask
         QTest::addColumn<bool>("clicked");       // the question comes from the user's click in the popup
         QTest::addColumn<bool>("throughProxy");  // the pages come through a connection server
@@ -118,7 +120,8 @@ private slots:
                 if (byPage && !kind.pageCanClose)
                     continue;
                 QTest::addRow("%s, %s", kind.name, byPage ? "page" : "close box")
-                    << QString::fromLatin1(kind.question) << QByteArray(kind.trigger) << kind.clicked << kind.proxy << byPage;
+                    << QString::fromLatin1(kind.question) << QByteArray(kind.trigger) << kind.clicked << kind.proxy
+                    << byPage;
             }
         }
     }
@@ -139,10 +142,11 @@ private slots:
                                             "href='http://www.telvorix.test/popup' style='display:block;position:fixed;"
                                             "left:0;top:0;right:0;bottom:0'>yeni</a></body></html>",
                                             html));
-        pages.setReply("/popup", Reply::ok("<html><body style='margin:0'><input id='f' type='file' style='position:fixed;"
-                                           "left:0;top:0;width:100%;height:100%'><script>" + trigger
-                                               + "</script></body></html>",
-                                           html));
+        pages.setReply("/popup",
+                       Reply::ok("<html><body style='margin:0'><input id='f' type='file' style='position:fixed;"
+                                 "left:0;top:0;width:100%;height:100%'><script>"
+                                     + trigger + "</script></body></html>",
+                                 html));
         pages.setReply("/after", Reply::ok("<html><body>sonra</body></html>", html));
         pages.setReply("/signin", asking(401, "Unauthorized", "WWW-Authenticate"));
         relay.setReply("/proxy-signin", asking(407, "Proxy Authentication Required", "Proxy-Authenticate"));
@@ -174,10 +178,13 @@ private slots:
         QPointer<platform::browser::ClientWindow> popup = clientWindows().constFirst();
         QVERIFY(QTest::qWaitForWindowExposed(popup));
         if (clicked) {
-            QVERIFY(waitUntil([&] {
-                return popup && popup->page()->url().path() == QLatin1String("/popup")
-                       && evaluate(popup->page(), QStringLiteral("document.readyState")).toString() == QLatin1String("complete");
-            }, 20000));
+            QVERIFY(waitUntil(
+                [&] {
+                    return popup && popup->page()->url().path() == QLatin1String("/popup")
+                           && evaluate(popup->page(), QStringLiteral("document.readyState")).toString()
+                                  == QLatin1String("complete");
+                },
+                20000));
             QVERIFY(clickAt(popup->view()->mapToGlobal(popup->view()->rect().center())));
         }
         // The user acts from a timer: a question the engine waits for runs a loop above this one.

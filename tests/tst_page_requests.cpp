@@ -23,18 +23,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
@@ -42,8 +42,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <unistd.h>
 #include <cstdio>
+#include <unistd.h>
 
 using platform::browser::SiteQuestion;
 
@@ -81,16 +81,17 @@ void answer(SiteQuestion *question, bool allow, bool remember = false)
 // A real click on the X display at the middle of the page's element `id`.
 bool clickElement(QWebEngineView *view, const QString &id)
 {
-    const QVariantList box = evaluate(view->page(), QStringLiteral("(r => [r.x + r.width / 2, r.y + r.height / 2])"
-                                                                   "(document.getElementById('%1').getBoundingClientRect())")
-                                                        .arg(id))
-                                 .toList();
+    const QVariantList box =
+        evaluate(view->page(), QStringLiteral("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                                              "(document.getElementById('%1').getBoundingClientRect())")
+                                   .arg(id))
+            .toList();
     if (box.size() != 2)
         return false;
     const QPoint at = view->mapToGlobal(QPoint(box[0].toInt(), box[1].toInt()));
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                          QString::number(at.y()), QStringLiteral("click"),
-                                                          QStringLiteral("1")})
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                              QStringLiteral("click"), QStringLiteral("1")})
            == 0;
 }
 
@@ -117,12 +118,16 @@ struct ShownPage {
         b.wb.show();
         const bool exposed = QTest::qWaitForWindowExposed(&b.wb);
         b.direct();
-        b.wb.navigate(QStringLiteral("http://%1%2").arg(QString::fromLatin1(server.hostPort()), QString::fromLatin1(path)));
+        b.wb.navigate(
+            QStringLiteral("http://%1%2").arg(QString::fromLatin1(server.hostPort()), QString::fromLatin1(path)));
         loaded = exposed && b.waitForLoads(1) && b.lastLoadOk();
     }
     QWebEngineView *view() { return b.wb.view(); }
     QWebEnginePage *page() { return b.wb.view()->page(); }
-    QString result() { return evaluate(page(), QStringLiteral("window.result === undefined ? '' : String(window.result)")).toString(); }
+    QString result()
+    {
+        return evaluate(page(), QStringLiteral("window.result === undefined ? '' : String(window.result)")).toString();
+    }
     bool loaded = false;
 };
 
@@ -136,9 +141,8 @@ int askAgain(int argc, char **argv)
         platform::browser::EmbeddedBrowser wb;
         wb.resize(300, 200);
         wb.show();
-        QObject::connect(wb.view(), &QWebEngineView::loadFinished, &app, [&] {
-            wb.view()->page()->runJavaScript(QStringLiteral("Notification.requestPermission()"));
-        });
+        QObject::connect(wb.view(), &QWebEngineView::loadFinished, &app,
+                         [&] { wb.view()->page()->runJavaScript(QStringLiteral("Notification.requestPermission()")); });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &app, [&] {
             if (!questions().isEmpty()) {
@@ -206,9 +210,10 @@ private:
 
     void serve(const QByteArray &path, const QByteArray &body)
     {
-        server.setReply(path, LoopbackServer::Reply::ok("<html><head><meta charset='utf-8'></head><body style='margin:0'>" + body
-                                                            + "</body></html>",
-                                                        html));
+        server.setReply(path,
+                        LoopbackServer::Reply::ok("<html><head><meta charset='utf-8'></head><body style='margin:0'>"
+                                                      + body + "</body></html>",
+                                                  html));
     }
 
 private slots:
@@ -218,15 +223,13 @@ private slots:
         QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).mkpath(QStringLiteral("."));
         QFile dirs(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("user-dirs.dirs")));
         QVERIFY(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_DOWNLOAD_DIR=\"" + downloads().toUtf8() + "\"\nXDG_DOCUMENTS_DIR=\"" + documents().toUtf8() + "\"\n");
+        dirs.write("XDG_DOWNLOAD_DIR=\"" + downloads().toUtf8() + "\"\nXDG_DOCUMENTS_DIR=\"" + documents().toUtf8()
+                   + "\"\n");
         dirs.close();
         QVERIFY(QDir().mkpath(documents()));
     }
 
-    void cleanup()
-    {
-        qDeleteAll(questions());
-    }
+    void cleanup() { qDeleteAll(questions()); }
 
     // Each kind of request gets the question, naming the site and what it asks; the page hears
     // the answer. The client goes on meanwhile: no window is modal.
@@ -370,8 +373,8 @@ private slots:
             dunst.terminate();
             dunst.waitForFinished(5000);
         });
-        QVERIFY(waitUntil([] { return QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("is-paused")}) == 0; },
-                          10000));
+        QVERIFY(waitUntil(
+            [] { return QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("is-paused")}) == 0; }, 10000));
         shown.page()->runJavaScript(QStringLiteral("window.result = undefined; notify()"));
         const QStringList count{QStringLiteral("count"), QStringLiteral("displayed")};
         QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("dunstctl"), count), QStringLiteral("1"), 10000);
@@ -395,14 +398,16 @@ private slots:
         QTest::addColumn<QString>("script"); // run by the page itself instead of a click
         QTest::addColumn<int>("answer");     // 1 Aç, 0 Açma, -1 no question
         QTest::addColumn<QString>("opened"); // the program and the address given to it, or none
-        QTest::newRow("tel: clicked, opened") << "tel:+902125551122" << "" << 1 << "xdg-open tel:+902125551122";
-        QTest::newRow("sip: clicked, not opened") << "sip:1001@santral.telvorix.test" << "" << 0 << "";
-        QTest::newRow("mailto: clicked, opened") << "mailto:destek@telvorix.test" << "" << 1
-                                                << "xdg-open mailto:destek@telvorix.test";
+        QTest::newRow("tel: clicked, opened") << "tel:+902125551122"
+                                              << "" << 1 << "xdg-open tel:+902125551122";
+        QTest::newRow("sip: clicked, not opened") << "sip:1001@santral.telvorix.test"
+                                                  << "" << 0 << "";
+        QTest::newRow("mailto: clicked, opened") << "mailto:destek@telvorix.test"
+                                                 << "" << 1 << "xdg-open mailto:destek@telvorix.test";
         QTest::newRow("callto: by a script") << "callto:+902125551122"
                                              << "location.href = document.getElementById('link').href" << -1 << "";
-        QTest::newRow("tel: clicked by a script") << "tel:+902125551122" << "document.getElementById('link').click()"
-                                                  << -1 << "";
+        QTest::newRow("tel: clicked by a script") << "tel:+902125551122"
+                                                  << "document.getElementById('link').click()" << -1 << "";
     }
     void linksToOtherProgramsAskFirst()
     {
@@ -412,9 +417,10 @@ private slots:
         QFETCH(QString, opened);
         QFile::remove(openedRecord());
         LoopbackServer site;
-        site.setReply("/bag", LoopbackServer::Reply::ok("<html><body style='margin:0'><a id='link' href='" + href.toUtf8()
-                                                            + "' style='display:block;height:80px'>ara</a></body></html>",
-                                                        html));
+        site.setReply("/bag",
+                      LoopbackServer::Reply::ok("<html><body style='margin:0'><a id='link' href='" + href.toUtf8()
+                                                    + "' style='display:block;height:80px'>ara</a></body></html>",
+                                                html));
         ShownPage shown(site, "/bag");
         QVERIFY(shown.loaded);
         const QUrl before = shown.page()->url();
@@ -451,10 +457,11 @@ private slots:
     {
         QFile::remove(openedRecord());
         LoopbackServer site;
-        site.setReply("/bag", LoopbackServer::Reply::ok(
-                                  "<html><body style='margin:0'><a id='tel' href='tel:100' style='display:block;height:60px'>"
-                                  "tel</a><a id='sip' href='sip:100@x' style='display:block;height:60px'>sip</a></body></html>",
-                                  html));
+        site.setReply("/bag",
+                      LoopbackServer::Reply::ok(
+                          "<html><body style='margin:0'><a id='tel' href='tel:100' style='display:block;height:60px'>"
+                          "tel</a><a id='sip' href='sip:100@x' style='display:block;height:60px'>sip</a></body></html>",
+                          html));
         ShownPage shown(site, "/bag");
         QVERIFY(shown.loaded);
         QVERIFY(clickElement(shown.view(), QStringLiteral("tel")));
@@ -473,16 +480,24 @@ private slots:
     {
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("plain") << "rapor.csv" << "rapor.csv";
-        QTest::newRow("folder parts") << "../.config/autostart/evil.desktop" << "evil.desktop";
-        QTest::newRow("backslashes") << "..\\..\\Windows\\x.exe" << "x.exe";
-        QTest::newRow("leading dots and blanks") << " ..bashrc" << "bashrc";
-        QTest::newRow("control characters") << "fa\x01tu\nra\x7f.pdf" << "fatura.pdf";
+        QTest::newRow("plain") << "rapor.csv"
+                               << "rapor.csv";
+        QTest::newRow("folder parts") << "../.config/autostart/evil.desktop"
+                                      << "evil.desktop";
+        QTest::newRow("backslashes") << "..\\..\\Windows\\x.exe"
+                                     << "x.exe";
+        QTest::newRow("leading dots and blanks") << " ..bashrc"
+                                                 << "bashrc";
+        QTest::newRow("control characters") << "fa\x01tu\nra\x7f.pdf"
+                                            << "fatura.pdf";
         QTest::newRow("direction override") << QString::fromUtf8("fatura\u202Efdp.exe") << "faturafdp.exe";
-        QTest::newRow("nothing left") << "../.." << "indirilen_dosya";
-        QTest::newRow("empty") << "" << "indirilen_dosya";
-        QTest::newRow("too long, extension kept") << QString(300, QLatin1Char('a')) + ".pdf"
-                                                  << QString(platform::browser::maxNameLength - 4, QLatin1Char('a')) + ".pdf";
+        QTest::newRow("nothing left") << "../.."
+                                      << "indirilen_dosya";
+        QTest::newRow("empty") << ""
+                               << "indirilen_dosya";
+        QTest::newRow("too long, extension kept")
+            << QString(300, QLatin1Char('a')) + ".pdf"
+            << QString(platform::browser::maxNameLength - 4, QLatin1Char('a')) + ".pdf";
     }
     void downloadNamesAreMadeSafe()
     {
@@ -500,8 +515,10 @@ private slots:
         QTest::addColumn<QString>("offered");
         QTest::newRow("folder parts") << QByteArray("attachment; filename=\"../.config/autostart/evil.desktop\"") << ""
                                       << "evil.desktop";
-        QTest::newRow("name taken") << QByteArray("attachment; filename=\"rapor.csv\"") << "rapor.csv" << "rapor (2).csv";
-        QTest::newRow("two names taken") << QByteArray("attachment; filename=\"rapor.csv\"") << "rapor.csv,rapor (2).csv"
+        QTest::newRow("name taken") << QByteArray("attachment; filename=\"rapor.csv\"") << "rapor.csv"
+                                    << "rapor (2).csv";
+        QTest::newRow("two names taken") << QByteArray("attachment; filename=\"rapor.csv\"")
+                                         << "rapor.csv,rapor (2).csv"
                                          << "rapor (3).csv";
     }
     void theSaveDialogOffersTheDownloadFolder()
@@ -560,8 +577,9 @@ private slots:
         QVERIFY(shown.loaded);
         shown.page()->runJavaScript(QStringLiteral("many()"));
         QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
-        QCOMPARE(questionText(questions().constFirst()),
-                 QStringLiteral("Bu sayfa dosya indirmek istiyor.\nhttp://%1").arg(QString::fromLatin1(server.hostPort())));
+        QCOMPARE(
+            questionText(questions().constFirst()),
+            QStringLiteral("Bu sayfa dosya indirmek istiyor.\nhttp://%1").arg(QString::fromLatin1(server.hostPort())));
         QVERIFY(!questions().constFirst()->findChild<QCheckBox *>());
         QTest::qWait(800); // the page's other nine
         QCOMPARE(questions().size(), 1);
@@ -584,7 +602,8 @@ private slots:
         file.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"fatura.csv\""));
         server.setReply("/fatura", file);
         serve("/tikla", "<a id='link' href='/fatura' style='display:block;height:80px'>fatura</a>");
-        ModalAnswerer<QFileDialog> save(QStringLiteral("downloadSaveDialog"), [&](QFileDialog &dialog) { dialog.reject(); });
+        ModalAnswerer<QFileDialog> save(QStringLiteral("downloadSaveDialog"),
+                                        [&](QFileDialog &dialog) { dialog.reject(); });
         ShownPage shown(server, "/tikla");
         QVERIFY(shown.loaded);
         QVERIFY(clickElement(shown.view(), QStringLiteral("link")));
@@ -664,7 +683,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(evaluate(shown.page(), QStringLiteral("document.activeElement.id")).toString()
                                          == QLatin1String("field"),
                                      5000);
-            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+p")}), 0);
+            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+p")}),
+                     0);
         } else {
             shown.page()->runJavaScript(QStringLiteral("window.print()"));
         }
@@ -674,7 +694,8 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Yazdır"));
         QVERIFY(!dialog->isModal());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(evaluate(shown.page(), QStringLiteral("document.getElementById('field').value")).toString(), QString());
+        QCOMPARE(evaluate(shown.page(), QStringLiteral("document.getElementById('field').value")).toString(),
+                 QString());
         auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
         QVERIFY(printers);
         const int toFile = printers->findText(QStringLiteral("Dosyaya Yazdır (PDF)"));
@@ -692,7 +713,8 @@ private slots:
         print->click();
         QVERIFY(waitUntil([&] { return printed.count() == 1; }, 20000));
         QVERIFY(printed.constFirst().at(1).toBool());
-        QVERIFY(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Fatura 2026-12")));
+        QVERIFY(
+            run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Fatura 2026-12")));
         QTRY_VERIFY_WITH_TIMEOUT(dialogs().isEmpty(), 5000);
     }
 
@@ -713,7 +735,8 @@ private slots:
             QVERIFY(cups.mkpath(QString::fromLatin1(folder)));
         // The filters run as lp: they reach the folder, and write in its temporary one.
         const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                              | QFileDevice::ExeOther;
         QVERIFY(QFile::setPermissions(cups.absolutePath(), everyone));
         QVERIFY(QFile::setPermissions(cups.filePath(QStringLiteral("tmp")),
                                       everyone | QFileDevice::WriteGroup | QFileDevice::WriteOther));
@@ -723,13 +746,14 @@ private slots:
         };
         const QByteArray root = cups.absolutePath().toUtf8();
         QVERIFY(write(cups.filePath(QStringLiteral("conf/cupsd.conf")),
-                      "Listen " + qgetenv("CUPS_SERVER") + "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"));
+                      "Listen " + qgetenv("CUPS_SERVER")
+                          + "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"));
         QVERIFY(write(cups.filePath(QStringLiteral("conf/cups-files.conf")),
-                      "ServerRoot " + root + "/conf\nRequestRoot " + root + "/spool\nCacheDir " + root + "/cache\nStateDir "
-                          + root + "/state\nTempDir " + root + "/tmp\nErrorLog " + root + "/log/error_log\nAccessLog " + root
-                          + "/log/access_log\nPageLog " + root
+                      "ServerRoot " + root + "/conf\nRequestRoot " + root + "/spool\nCacheDir " + root
+                          + "/cache\nStateDir " + root + "/state\nTempDir " + root + "/tmp\nErrorLog " + root
+                          + "/log/error_log\nAccessLog " + root + "/log/access_log\nPageLog " + root
                           + "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nUser lp\nGroup lp\n"
                             "SystemGroup root\n"));
         // The queue's own settings: its files go to the test's folder, not to the user's ~/PDF.
@@ -739,19 +763,21 @@ private slots:
         auto removeSettings = qScopeGuard([&] { QFile::remove(settings); });
         QProcess cupsd;
         cupsd.setProcessChannelMode(QProcess::ForwardedChannels);
-        cupsd.start(QStringLiteral("/usr/sbin/cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"),
-                                                        cups.filePath(QStringLiteral("conf/cupsd.conf")),
-                                                        QStringLiteral("-s"),
-                                                        cups.filePath(QStringLiteral("conf/cups-files.conf"))});
+        cupsd.start(QStringLiteral("/usr/sbin/cupsd"),
+                    {QStringLiteral("-f"), QStringLiteral("-c"), cups.filePath(QStringLiteral("conf/cupsd.conf")),
+                     QStringLiteral("-s"), cups.filePath(QStringLiteral("conf/cups-files.conf"))});
         QVERIFY(cupsd.waitForStarted());
         auto stopCupsd = qScopeGuard([&] {
             cupsd.terminate();
             cupsd.waitForFinished(10000);
         });
         const QString socket = qEnvironmentVariable("CUPS_SERVER");
-        if (!waitUntil([&] { return run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-r")})
-                                    == QLatin1String("scheduler is running"); },
-                       10000))
+        if (!waitUntil(
+                [&] {
+                    return run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-r")})
+                           == QLatin1String("scheduler is running");
+                },
+                10000))
             QSKIP("cupsd could not be started here");
         QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
                                    {QStringLiteral("-h"), socket, QStringLiteral("-p"), queue, QStringLiteral("-E"),
@@ -779,22 +805,27 @@ private slots:
         print->click();
         const QDir out(cups.filePath(QStringLiteral("out")));
         QString pdf;
-        QVERIFY(waitUntil([&] {
-            const QStringList files = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
-            if (files.isEmpty())
-                return false;
-            pdf = out.filePath(files.constFirst());
-            // Done when the queue holds no job any more.
-            return run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-o")}).isEmpty()
-                   && QFileInfo(pdf).size() > 0;
-        }, 60000) || (qWarning("%s", readAll(cups.filePath(QStringLiteral("log/error_log"))).right(3000).constData()), false));
+        QVERIFY(
+            waitUntil(
+                [&] {
+                    const QStringList files = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+                    if (files.isEmpty())
+                        return false;
+                    pdf = out.filePath(files.constFirst());
+                    // Done when the queue holds no job any more.
+                    return run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-o")}).isEmpty()
+                           && QFileInfo(pdf).size() > 0;
+                },
+                60000)
+            || (qWarning("%s", readAll(cups.filePath(QStringLiteral("log/error_log"))).right(3000).constData()),
+                false));
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info));
         // The engine prints on a printer what it laid out, as a picture of each page: the page drawn
         // from the file shows the heading's dark letters.
-        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"),
-                                                                 QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf,
-                                                                 out.filePath(QStringLiteral("page"))}),
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                                   {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"),
+                                    QStringLiteral("-singlefile"), pdf, out.filePath(QStringLiteral("page"))}),
                  0);
         const QImage page(out.filePath(QStringLiteral("page.pgm")));
         QVERIFY(!page.isNull());
@@ -812,13 +843,17 @@ private slots:
         QTest::addColumn<bool>("clicked");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("clipboard");
-        const QString write = QStringLiteral("navigator.clipboard.writeText('0212 555 11 22').then(() => window.result = 'written',"
-                                             " e => window.result = e.name)");
+        const QString write =
+            QStringLiteral("navigator.clipboard.writeText('0212 555 11 22').then(() => window.result = 'written',"
+                           " e => window.result = e.name)");
         const QString read = QStringLiteral("navigator.clipboard.readText().then(t => window.result = 'read ' + t,"
                                             " e => window.result = e.name)");
-        QTest::newRow("write after a click") << write << true << "written" << "0212 555 11 22";
-        QTest::newRow("write by the page alone") << write << false << "NotAllowedError" << "eski";
-        QTest::newRow("read after a click") << read << true << "NotAllowedError" << "eski";
+        QTest::newRow("write after a click") << write << true << "written"
+                                             << "0212 555 11 22";
+        QTest::newRow("write by the page alone") << write << false << "NotAllowedError"
+                                                 << "eski";
+        QTest::newRow("read after a click") << read << true << "NotAllowedError"
+                                            << "eski";
     }
     void theClipboardIsWrittenAfterAClick()
     {
@@ -828,7 +863,8 @@ private slots:
         QFETCH(QString, clipboard);
         QGuiApplication::clipboard()->setText(QStringLiteral("eski"));
         serve("/pano", "<button id='copy' style='display:block;height:80px;width:300px'>kopyala</button><script>"
-                       "document.getElementById('copy').onclick = () => { " + action.toUtf8() + " };</script>");
+                       "document.getElementById('copy').onclick = () => { "
+                           + action.toUtf8() + " };</script>");
         ShownPage shown(server, "/pano");
         QVERIFY(shown.loaded);
         if (clicked)
@@ -854,16 +890,18 @@ private slots:
         QFETCH(bool, byEsc);
         WindowManager wm;
         QVERIFY(wm.managesNewWindows());
-        serve("/video", "<div id='player' style='background:#234;height:300px'><button id='big' "
-                        "onclick=\"document.getElementById('player').requestFullscreen().then(() => window.result = 'full',"
-                        " e => window.result = e.name)\" style='display:block;height:60px'>tam</button></div>");
+        serve("/video",
+              "<div id='player' style='background:#234;height:300px'><button id='big' "
+              "onclick=\"document.getElementById('player').requestFullscreen().then(() => window.result = 'full',"
+              " e => window.result = e.name)\" style='display:block;height:60px'>tam</button></div>");
         ShownPage shown(server, "/video");
         QVERIFY(shown.loaded);
         const QRect before = shown.b.wb.geometry();
         const Qt::WindowStates stateBefore = shown.b.wb.windowState();
         QWebEnginePage *page = shown.page();
         QVERIFY(clickElement(shown.view(), QStringLiteral("big")));
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, QStringLiteral("window.result")).toString(), QStringLiteral("full"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, QStringLiteral("window.result")).toString(), QStringLiteral("full"),
+                                  10000);
         const auto full = [] { return topLevels<platform::browser::FullScreenView>(QStringLiteral("fullScreenView")); };
         QTRY_COMPARE_WITH_TIMEOUT(full().size(), 1, 5000);
         QPointer<platform::browser::FullScreenView> view = full().constFirst();
@@ -871,18 +909,21 @@ private slots:
         auto *hint = view->findChild<QLabel *>(QStringLiteral("fullScreenHint"));
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->text(), QStringLiteral("Tam ekrandan çıkmak için Esc tuşuna basın"));
-        QCOMPARE(evaluate(page, QStringLiteral("document.fullscreenElement && document.fullscreenElement.id")).toString(),
-                 QStringLiteral("player"));
+        QCOMPARE(
+            evaluate(page, QStringLiteral("document.fullscreenElement && document.fullscreenElement.id")).toString(),
+            QStringLiteral("player"));
         QCOMPARE(shown.b.wb.url(), page->url()); // the browser's page, wherever it is shown
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 10000);
         if (byEsc) {
             QTRY_VERIFY_WITH_TIMEOUT(view->isActiveWindow(), 5000);
-            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}),
+                     0);
         } else {
             page->runJavaScript(QStringLiteral("document.exitFullscreen()"));
         }
         QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, QStringLiteral("document.fullscreenElement === null")).toBool(), true, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, QStringLiteral("document.fullscreenElement === null")).toBool(), true,
+                                  5000);
         QCOMPARE(shown.view()->page(), page);
         QCOMPARE(shown.b.wb.geometry(), before);
         QCOMPARE(shown.b.wb.windowState(), stateBefore);
@@ -917,7 +958,8 @@ private slots:
         view->close();
         QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 5000);
         QCOMPARE(shown->view()->page(), page);
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, QStringLiteral("document.fullscreenElement === null")).toBool(), true, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, QStringLiteral("document.fullscreenElement === null")).toBool(), true,
+                                  5000);
     }
 
     void aRememberedAnswerOutlivesTheClient()
@@ -927,7 +969,8 @@ private slots:
         {
             ShownPage shown(site, "/izin");
             QVERIFY(shown.loaded);
-            shown.page()->runJavaScript(QStringLiteral("Notification.requestPermission().then(r => window.result = r)"));
+            shown.page()->runJavaScript(
+                QStringLiteral("Notification.requestPermission().then(r => window.result = r)"));
             QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, 10000);
             answer(questions().constFirst(), true, true);
             QTRY_COMPARE_WITH_TIMEOUT(shown.result(), QStringLiteral("granted"), 10000);
@@ -938,7 +981,8 @@ private slots:
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--ask-again"), QStringLiteral("http://%1/izin").arg(QString::fromLatin1(site.hostPort()))});
+                    {QStringLiteral("--ask-again"),
+                     QStringLiteral("http://%1/izin").arg(QString::fromLatin1(site.hostPort()))});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitCode(), 0);
     }

@@ -34,7 +34,10 @@ QString notAWebAddress(const QString &address)
 
 // The client with its countdown held still, in a working directory of its own.
 struct HeldClient {
-    explicit HeldClient(TempWorkingDir::Bin bin = TempWorkingDir::WithBin) : dir(bin) { controls::Timer2(c.ana)->stop(); }
+    explicit HeldClient(TempWorkingDir::Bin bin = TempWorkingDir::WithBin) : dir(bin)
+    {
+        controls::Timer2(c.ana)->stop();
+    }
     TempWorkingDir dir;
     ClientFixture c;
     MessageBoxRecorder boxes;
@@ -58,7 +61,10 @@ struct HeldClient {
         c.state.kurumsalbox->setText(typed);
         controls::kurumsalbtn(c.ana)->click();
     }
-    bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
+    bool waitForLoads(int count)
+    {
+        return waitUntil([&] { return finished.count() >= count; }, 15000);
+    }
 };
 
 bool sameProxy(const QNetworkProxy &a, const QNetworkProxy &b)
@@ -86,7 +92,8 @@ private:
     qsizetype proxyRequestsFor(const QByteArray &part) const
     {
         const QList<QByteArray> lines = proxy.requestLines();
-        return std::count_if(lines.begin(), lines.end(), [&](const QByteArray &l) { return l.contains(part) && !l.contains("favicon"); });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const QByteArray &l) { return l.contains(part) && !l.contains("favicon"); });
     }
 
 private slots:
@@ -101,20 +108,50 @@ private slots:
         QTest::addColumn<int>("storedPort");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("engine"); // host:port in force afterwards
-        QTest::newRow("automatic") << true << "10.1.2.3" << "3128" << "10.1.2.3" << 3128 << "" << "10.1.2.3:3128";
-        QTest::newRow("automatic, nothing retrieved") << true << "0.0.0.0" << "0000" << "0.0.0.0" << 0 << "" << "127.0.0.1:0";
-        QTest::newRow("manual, blanks around") << false << " 10.1.2.3 " << " 8080 " << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
-        QTest::newRow("manual, hexadecimal") << false << "10.1.2.3" << "$1F90" << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
-        QTest::newRow("manual, zero padded") << false << "10.1.2.3" << "08080" << "10.1.2.3" << 8080 << "" << "10.1.2.3:8080";
-        QTest::newRow("manual, empty address") << false << "" << "8888" << "" << 8888 << "" << "127.0.0.1:0";
-        QTest::newRow("manual, empty address, port 0") << false << "" << "0" << "" << 0 << "" << "127.0.0.1:0";
-        QTest::newRow("automatic, empty address, port 0") << true << " " << "0" << "" << 0 << "" << "127.0.0.1:0";
-        QTest::newRow("manual, blank inside the port") << false << "10.1.2.3" << "80 80" << "10.1.2.3" << 4321
-                                                       << "'80 80' is not a valid integer value." << "10.9.9.9:4321";
-        QTest::newRow("manual, empty port") << false << "10.1.2.3" << "" << "10.1.2.3" << 4321
-                                            << "'' is not a valid integer value." << "10.9.9.9:4321";
-        QTest::newRow("automatic, letters") << true << "10.1.2.3" << "abc" << "10.1.2.3" << 4321
-                                            << "'abc' is not a valid integer value." << "10.9.9.9:4321";
+        QTest::newRow("automatic") << true << "10.1.2.3"
+                                   << "3128"
+                                   << "10.1.2.3" << 3128 << ""
+                                   << "10.1.2.3:3128";
+        QTest::newRow("automatic, nothing retrieved") << true << "0.0.0.0"
+                                                      << "0000"
+                                                      << "0.0.0.0" << 0 << ""
+                                                      << "127.0.0.1:0";
+        QTest::newRow("manual, blanks around") << false << " 10.1.2.3 "
+                                               << " 8080 "
+                                               << "10.1.2.3" << 8080 << ""
+                                               << "10.1.2.3:8080";
+        QTest::newRow("manual, hexadecimal") << false << "10.1.2.3"
+                                             << "$1F90"
+                                             << "10.1.2.3" << 8080 << ""
+                                             << "10.1.2.3:8080";
+        QTest::newRow("manual, zero padded") << false << "10.1.2.3"
+                                             << "08080"
+                                             << "10.1.2.3" << 8080 << ""
+                                             << "10.1.2.3:8080";
+        QTest::newRow("manual, empty address") << false << ""
+                                               << "8888"
+                                               << "" << 8888 << ""
+                                               << "127.0.0.1:0";
+        QTest::newRow("manual, empty address, port 0") << false << ""
+                                                       << "0"
+                                                       << "" << 0 << ""
+                                                       << "127.0.0.1:0";
+        QTest::newRow("automatic, empty address, port 0") << true << " "
+                                                          << "0"
+                                                          << "" << 0 << ""
+                                                          << "127.0.0.1:0";
+        QTest::newRow("manual, blank inside the port") << false << "10.1.2.3"
+                                                       << "80 80"
+                                                       << "10.1.2.3" << 4321 << "'80 80' is not a valid integer value."
+                                                       << "10.9.9.9:4321";
+        QTest::newRow("manual, empty port") << false << "10.1.2.3"
+                                            << ""
+                                            << "10.1.2.3" << 4321 << "'' is not a valid integer value."
+                                            << "10.9.9.9:4321";
+        QTest::newRow("automatic, letters") << true << "10.1.2.3"
+                                            << "abc"
+                                            << "10.1.2.3" << 4321 << "'abc' is not a valid integer value."
+                                            << "10.9.9.9:4321";
     }
     void proxySelection()
     {
@@ -194,15 +231,15 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("panelUrl");
         QTest::addColumn<QByteArray>("atProxy");
-        QTest::newRow("Turkish letters, blanks around") << QStringLiteral("  corp.telvorix.test/giriş \t")
-            << QByteArray("corp.telvorix.test/giri\xFE") << QStringLiteral("corp.telvorix.test/giriş")
-            << QByteArray("GET http://corp.telvorix.test/giri%C5%9F");
-        QTest::newRow("euro sign") << QStringLiteral("corp.telvorix.test/€")
-            << QByteArray("corp.telvorix.test/\x80") << QStringLiteral("corp.telvorix.test/€")
-            << QByteArray("GET http://corp.telvorix.test/%E2%82%AC");
-        QTest::newRow("outside the code page") << QStringLiteral("corp.telvorix.test/a\u0101b")
-            << QByteArray("corp.telvorix.test/a?b") << QStringLiteral("corp.telvorix.test/a\u0101b")
-            << QByteArray("GET http://corp.telvorix.test/a?b");
+        QTest::newRow("Turkish letters, blanks around")
+            << QStringLiteral("  corp.telvorix.test/giriş \t") << QByteArray("corp.telvorix.test/giri\xFE")
+            << QStringLiteral("corp.telvorix.test/giriş") << QByteArray("GET http://corp.telvorix.test/giri%C5%9F");
+        QTest::newRow("euro sign") << QStringLiteral("corp.telvorix.test/€") << QByteArray("corp.telvorix.test/\x80")
+                                   << QStringLiteral("corp.telvorix.test/€")
+                                   << QByteArray("GET http://corp.telvorix.test/%E2%82%AC");
+        QTest::newRow("outside the code page")
+            << QStringLiteral("corp.telvorix.test/a\u0101b") << QByteArray("corp.telvorix.test/a?b")
+            << QStringLiteral("corp.telvorix.test/a\u0101b") << QByteArray("GET http://corp.telvorix.test/a?b");
         // Web addresses kept as typed; a name that starts like a file server's is completed to
         // http:// all the same.
         const std::pair<const char *, const char *> asTyped[] = {
@@ -250,9 +287,11 @@ private slots:
                                   "http://evil.test\\@a.test/", "http://x%2f@a.test/", "http://user@host/",
                                   "user@corp.telvorix.test", "javascript:1", "JavaScript:1/x", "file:22"})
             QTest::newRow(typed) << QString::fromUtf8(typed) << true << notAWebAddress(QString::fromUtf8(typed));
-        QTest::newRow("blanks around a script") << " javascript:alert(1)\t" << true << notAWebAddress("javascript:alert(1)");
+        QTest::newRow("blanks around a script")
+            << " javascript:alert(1)\t" << true << notAWebAddress("javascript:alert(1)");
         // Also with no bin folder: the refusal comes before the save.
-        QTest::newRow("no web address, no bin folder") << "file:///etc/passwd" << false << notAWebAddress("file:///etc/passwd");
+        QTest::newRow("no web address, no bin folder")
+            << "file:///etc/passwd" << false << notAWebAddress("file:///etc/passwd");
     }
     void corporateLoginRefusals()
     {
@@ -272,7 +311,8 @@ private slots:
         QVERIFY2(client.boxes.texts().constFirst().startsWith(message), qPrintable(client.boxes.texts().constFirst()));
         if (!withBin && message.startsWith(QLatin1String("Cannot")))
             QVERIFY(client.boxes.texts().constFirst().contains(client.dir.file(QStringLiteral("bin/kurumsal.dat"))));
-        QCOMPARE(client.boxes.boxes().front().icon, message.startsWith(QLatin1String("Cannot")) ? QMessageBox::Critical : QMessageBox::NoIcon);
+        QCOMPARE(client.boxes.boxes().front().icon,
+                 message.startsWith(QLatin1String("Cannot")) ? QMessageBox::Critical : QMessageBox::NoIcon);
         QVERIFY(!client.dir.exists(QStringLiteral("bin/kurumsal.dat")));
         QCOMPARE(state.kalansure, qint16(77));
         QCOMPARE(state.PANELURL, QStringLiteral("https://santral4.telvorix.test/dahili"));
@@ -332,12 +372,19 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("port");
         const QString running = proxyPort();
-        QTest::newRow("proxy refuses the connection") << "corp.telvorix.test/" << "127.0.0.1" << QString::number(freeLoopbackPort());
-        QTest::newRow("proxy error") << "corp.telvorix.test/reset" << "127.0.0.1" << running;
-        QTest::newRow("error status") << "corp.telvorix.test/missing" << "127.0.0.1" << running;
-        QTest::newRow("empty server") << "www.telvorix.test/bos" << "" << running;
-        QTest::newRow("empty server, port 0") << "www.telvorix.test/bos0" << "" << "0";
-        QTest::newRow("port wraps to the proxy's") << "www.telvorix.test/tasma" << "127.0.0.1" << QString::number(proxy.port() + 65536);
+        QTest::newRow("proxy refuses the connection") << "corp.telvorix.test/"
+                                                      << "127.0.0.1" << QString::number(freeLoopbackPort());
+        QTest::newRow("proxy error") << "corp.telvorix.test/reset"
+                                     << "127.0.0.1" << running;
+        QTest::newRow("error status") << "corp.telvorix.test/missing"
+                                      << "127.0.0.1" << running;
+        QTest::newRow("empty server") << "www.telvorix.test/bos"
+                                      << "" << running;
+        QTest::newRow("empty server, port 0") << "www.telvorix.test/bos0"
+                                              << ""
+                                              << "0";
+        QTest::newRow("port wraps to the proxy's") << "www.telvorix.test/tasma"
+                                                   << "127.0.0.1" << QString::number(proxy.port() + 65536);
     }
     void busyMessageForEveryFailedNavigation()
     {
@@ -364,7 +411,8 @@ private slots:
         controls::cxButton3(ana)->click();
         QVERIFY(client.waitForLoads(1));
         client.kurumsalLogin(QStringLiteral("javascript:document.body.innerHTML='<h1>X</h1>'"));
-        QCOMPARE(client.boxes.texts(), QStringList(notAWebAddress(QStringLiteral("javascript:document.body.innerHTML='<h1>X</h1>'"))));
+        QCOMPARE(client.boxes.texts(),
+                 QStringList(notAWebAddress(QStringLiteral("javascript:document.body.innerHTML='<h1>X</h1>'"))));
         QTest::qWait(500);
         QCOMPARE(shownText(state.wb->view()), QStringLiteral("www"));
         QVERIFY(!client.dir.exists(QStringLiteral("bin/kurumsal.dat")));
@@ -403,7 +451,8 @@ private slots:
         client.kurumsalLogin(QStringLiteral("corp.telvorix.test/start"));
         QVERIFY(client.waitForLoads(1));
         QVERIFY(client.boxes.texts().isEmpty());
-        client.c.state.wb->view()->page()->runJavaScript(QStringLiteral("location.href = 'http://corp.telvorix.test/missing'"));
+        client.c.state.wb->view()->page()->runJavaScript(
+            QStringLiteral("location.href = 'http://corp.telvorix.test/missing'"));
         QTRY_COMPARE_WITH_TIMEOUT(client.boxes.texts(), QStringList(busy), 10000);
         QVERIFY(proxySaw("GET http://corp.telvorix.test/missing"));
     }

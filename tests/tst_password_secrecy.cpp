@@ -40,7 +40,6 @@ extern "C" void sodium_memzero(void *pnt, size_t len)
     }
 }
 
-
 class TestPasswordSecrecy : public QObject {
     Q_OBJECT
     QTemporaryDir m_config;

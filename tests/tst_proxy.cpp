@@ -10,10 +10,10 @@
 
 #include <QNetworkProxy>
 
-#include <algorithm>
 #include <QSignalSpy>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+#include <algorithm>
 
 namespace {
 
@@ -151,7 +151,8 @@ private slots:
             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
                 order << QStringLiteral("engine");
         });
-        connect(&b.wb, &platform::browser::EmbeddedBrowser::navigateError, &b.wb, [&] { order << QStringLiteral("navigateError"); });
+        connect(&b.wb, &platform::browser::EmbeddedBrowser::navigateError, &b.wb,
+                [&] { order << QStringLiteral("navigateError"); });
         b.wb.navigate(QString::fromLatin1("http://www.telvorix.test" + path));
         QTRY_COMPARE_WITH_TIMEOUT(b.errors.count(), 1, 10000);
         QCOMPARE(order, QStringList({QStringLiteral("engine"), QStringLiteral("navigateError")}));
@@ -164,7 +165,8 @@ private slots:
     void subFrameFailuresAreNotReported()
     {
         www().setReply("/frames", LoopbackServer::Reply::ok(
-                                      "<html><body><iframe src='http://www.telvorix.test/gone'></iframe></body></html>", "text/html"));
+                                      "<html><body><iframe src='http://www.telvorix.test/gone'></iframe></body></html>",
+                                      "text/html"));
         www().setReply("/gone", LoopbackServer::Reply::error(404, "Not Found"));
         Browser b;
         b.direct();
@@ -179,18 +181,24 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("opened"); // empty: refused
-        QTest::newRow("no scheme") << "www.telvorix.test/giris" << "http://www.telvorix.test/giris";
-        QTest::newRow("host and port") << "www.telvorix.test:8080" << "http://www.telvorix.test:8080";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blanks inside") << "a b" << "";
-        QTest::newRow("scheme only") << "http://" << "";
+        QTest::newRow("no scheme") << "www.telvorix.test/giris"
+                                   << "http://www.telvorix.test/giris";
+        QTest::newRow("host and port") << "www.telvorix.test:8080"
+                                       << "http://www.telvorix.test:8080";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks inside") << "a b"
+                                       << "";
+        QTest::newRow("scheme only") << "http://"
+                                     << "";
     }
     void addressesAreCompletedOrRefused()
     {
         QFETCH(QString, address);
         QFETCH(QString, opened);
         if (opened.isEmpty())
-            QCOMPARE(thrownText([&] { platform::browser::navigationUrl(address); }), QStringLiteral("Invalid address: ") + address);
+            QCOMPARE(thrownText([&] { platform::browser::navigationUrl(address); }),
+                     QStringLiteral("Invalid address: ") + address);
         else
             QCOMPARE(platform::browser::navigationUrl(address), QUrl(opened));
     }

@@ -86,9 +86,11 @@ private slots:
             }
         }
         std::sort(primerMs.begin(), primerMs.end());
-        disconnect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, this, nullptr);
-        qInfo("alternation: %d navigations tried, %d astray; primer per apply: min %.1f ms, median %.1f ms, max %.1f ms",
-              tries, astray, primerMs.first(), primerMs.at(primerMs.size() / 2), primerMs.last());
+        disconnect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, this,
+                   nullptr);
+        qInfo(
+            "alternation: %d navigations tried, %d astray; primer per apply: min %.1f ms, median %.1f ms, max %.1f ms",
+            tries, astray, primerMs.first(), primerMs.at(primerMs.size() / 2), primerMs.last());
         QCOMPARE(astray, 0);
     }
 

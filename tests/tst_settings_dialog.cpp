@@ -58,7 +58,8 @@ private slots:
         QCOMPARE(controls::autopass(a)->text(), QStringLiteral("000000000000"));
         for (QLineEdit *edit : {controls::server(a), controls::prport(a), controls::user(a), controls::pass(a)})
             QVERIFY(!edit->isEnabled());
-        QCOMPARE(controls::Label1(a)->text(), QStringLiteral("Örnek : Bağlantı adresiniz  santral1.telvorix.test ise  1 seçmelisiniz"));
+        QCOMPARE(controls::Label1(a)->text(),
+                 QStringLiteral("Örnek : Bağlantı adresiniz  santral1.telvorix.test ise  1 seçmelisiniz"));
         QCOMPARE(controls::pass(a)->echoMode(), QLineEdit::Password);
         QVERIFY(a.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(a.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -130,7 +131,7 @@ private slots:
         a.show();
         controls::pbx(a)->setText(QStringLiteral("3"));
         controls::oto(a)->setChecked(false);
-        controls::server(a)->setText(QString());            // empty: the file stays
+        controls::server(a)->setText(QString());             // empty: the file stays
         controls::prport(a)->setText(QStringLiteral("   ")); // blanks only: the file stays
         controls::user(a)->setText(QStringLiteral(" kullanici "));
         controls::pass(a)->setText(QStringLiteral(" parola "));
@@ -185,8 +186,8 @@ private slots:
         QTest::mouseClick(controls::tamam(a), Qt::LeftButton);
         QCOMPARE(boxes.boxes().size(), size_t(1));
         QCOMPARE(boxes.boxes().front().icon, QMessageBox::Critical);
-        QCOMPARE(boxes.boxes().front().text,
-                 QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(dir.file(QStringLiteral("bin/prport.dat"))));
+        QCOMPARE(boxes.boxes().front().text, QStringLiteral("Cannot create file \"%1\". Is a directory.")
+                                                 .arg(dir.file(QStringLiteral("bin/prport.dat"))));
         QCOMPARE(dir.bytes(QStringLiteral("bin/pbx.dat")), QByteArray("2"));
         QCOMPARE(dir.bytes(QStringLiteral("bin/server.dat")), QByteArray("10.1.1.1"));
         QVERIFY(!dir.exists(QStringLiteral("bin/user.dat")));
@@ -217,7 +218,8 @@ private slots:
         d.ayar.show();
         d.ayar.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.ayar));
-        for (QWidget *focus : {static_cast<QWidget *>(controls::pbx(d.ayar)), static_cast<QWidget *>(controls::oto(d.ayar))}) {
+        for (QWidget *focus :
+             {static_cast<QWidget *>(controls::pbx(d.ayar)), static_cast<QWidget *>(controls::oto(d.ayar))}) {
             focus->setFocus();
             QTest::keyClick(focus, Qt::Key_Return);
             QTest::keyClick(focus, Qt::Key_Enter);
@@ -264,7 +266,8 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, ending);
         Dialog d;
-        QLabel *shown = label == QLatin1String("autoserver") ? controls::autoserver(d.ayar) : controls::autouser(d.ayar);
+        QLabel *shown =
+            label == QLatin1String("autoserver") ? controls::autoserver(d.ayar) : controls::autouser(d.ayar);
         d.ayar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d.ayar));
         const QString value = QStringLiteral("10.0.0.1");

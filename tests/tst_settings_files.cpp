@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -35,7 +35,10 @@ namespace {
 // Points the user's configuration folder, where the protection key lives, at a folder of the test.
 class ConfigHome {
 public:
-    explicit ConfigHome(const QString &path) : m_old(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", path.toLocal8Bit()); }
+    explicit ConfigHome(const QString &path) : m_old(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", path.toLocal8Bit());
+    }
     ~ConfigHome() { qputenv("XDG_CONFIG_HOME", m_old); }
 
 private:
@@ -80,8 +83,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("port") << sf::prport << QStringLiteral("8888") << QByteArray("8888");
         QTest::newRow("flag") << sf::oto << QStringLiteral("1") << QByteArray("1");
-        QTest::newRow("turkish letters in code page 1254") << sf::kurumsal << QStringLiteral("şirket.com.tr")
-                                                            << QByteArray("\xFEirket.com.tr");
+        QTest::newRow("turkish letters in code page 1254")
+            << sf::kurumsal << QStringLiteral("şirket.com.tr") << QByteArray("\xFEirket.com.tr");
     }
     void writesExactlyTheValueBytes()
     {
@@ -150,7 +153,9 @@ private slots:
         QVERIFY(other >= 0);
         QCOMPARE(::flock(other, LOCK_EX), 0);
         platform::TextBuffer path;
-        QVERIFY(thrownText([&] { sf::read(path, sf::user); }).value_or(QString()).startsWith(QStringLiteral("Cannot open file \"")));
+        QVERIFY(thrownText([&] { sf::read(path, sf::user); })
+                    .value_or(QString())
+                    .startsWith(QStringLiteral("Cannot open file \"")));
         QVERIFY(thrownText([&] { sf::write(path, sf::user, QStringLiteral("veli")); })
                     .value_or(QString())
                     .startsWith(QStringLiteral("Cannot create file \"")));
@@ -200,7 +205,10 @@ private slots:
             std::strncpy(address.sun_path, nodeName.constData(), sizeof address.sun_path - 1);
             QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
         }
-        const auto closeSocket = qScopeGuard([&] { if (socketFd >= 0) ::close(socketFd); });
+        const auto closeSocket = qScopeGuard([&] {
+            if (socketFd >= 0)
+                ::close(socketFd);
+        });
         if (throughLink)
             QVERIFY(QFile::link(node, dir.file(QStringLiteral("bin/server.dat"))));
         QCOMPARE(readAndWriteFailures(sf::server), bothFailures(dir.file(QStringLiteral("bin/server.dat")), reason));
@@ -233,7 +241,9 @@ private slots:
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.write("ali") == 3);
-            QVERIFY(f.resize(shape == QLatin1String("bound") ? bound : shape == QLatin1String("over") ? bound + 1 : qint64(1) << 30));
+            QVERIFY(f.resize(shape == QLatin1String("bound")  ? bound
+                             : shape == QLatin1String("over") ? bound + 1
+                                                              : qint64(1) << 30));
         }
         platform::TextBuffer path(QStringLiteral("old"));
         const std::optional<QString> failure = thrownText([&] { sf::read(path, sf::user); });
@@ -283,7 +293,8 @@ private slots:
             QVERIFY(QFile::link(target, file));
 
         platform::TextBuffer path;
-        const std::optional<QString> failure = thrownText([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); });
+        const std::optional<QString> failure =
+            thrownText([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); });
         QFile t(target);
         QVERIFY(t.open(QIODevice::ReadOnly));
         if (!refused) {
@@ -291,7 +302,8 @@ private slots:
             QCOMPARE(t.readAll(), QByteArray("yeni.kurum"));
             return;
         }
-        QCOMPARE(failure, QStringLiteral("Cannot create file \"%1\". It is a link to a file of another user").arg(file));
+        QCOMPARE(failure,
+                 QStringLiteral("Cannot create file \"%1\". It is a link to a file of another user").arg(file));
         QCOMPARE(t.readAll(), QByteArray("hedef"));
         QCOMPARE(QFileInfo(file).isSymLink(), shape == QLatin1String("symbolic"));
     }
@@ -305,7 +317,8 @@ private slots:
         QVERIFY(QDir().mkdir(dir.file(QStringLiteral("bin/kurumsal.dat.tmp"))));
         platform::TextBuffer path;
         QCOMPARE(thrownText([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); }),
-                 QStringLiteral("Cannot create file \"%1\". Is a directory").arg(dir.file(QStringLiteral("bin/kurumsal.dat.tmp"))));
+                 QStringLiteral("Cannot create file \"%1\". Is a directory")
+                     .arg(dir.file(QStringLiteral("bin/kurumsal.dat.tmp"))));
         QCOMPARE(dir.bytes(QStringLiteral("bin/kurumsal.dat")), QByteArray("eski.kurum"));
     }
 
@@ -463,16 +476,24 @@ private slots:
     {
         QTest::addColumn<QString>("shape");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("empty") << "empty" << "It holds 0 bytes instead of 32";
-        QTest::newRow("cut short") << "short" << "It holds 31 bytes instead of 32";
-        QTest::newRow("too long") << "long" << "It holds 33 bytes instead of 32";
-        QTest::newRow("a folder") << "folder" << "Is a directory";
-        QTest::newRow("another user's") << "owner" << "It belongs to another user";
+        QTest::newRow("empty") << "empty"
+                               << "It holds 0 bytes instead of 32";
+        QTest::newRow("cut short") << "short"
+                                   << "It holds 31 bytes instead of 32";
+        QTest::newRow("too long") << "long"
+                                  << "It holds 33 bytes instead of 32";
+        QTest::newRow("a folder") << "folder"
+                                  << "Is a directory";
+        QTest::newRow("another user's") << "owner"
+                                        << "It belongs to another user";
         // The user's own file, setuid and readable by others: its size is refused before its mode is touched.
-        QTest::newRow("own setuid file of 100 bytes") << "setuid" << "It holds 100 bytes instead of 32";
+        QTest::newRow("own setuid file of 100 bytes") << "setuid"
+                                                      << "It holds 100 bytes instead of 32";
         // A link is not followed, whatever it leads to: a good key, or a setuid file of root's.
-        QTest::newRow("a link to a key") << "link" << "Is a symbolic link";
-        QTest::newRow("a link to root's setuid file") << "rootlink" << "Is a symbolic link";
+        QTest::newRow("a link to a key") << "link"
+                                         << "Is a symbolic link";
+        QTest::newRow("a link to root's setuid file") << "rootlink"
+                                                      << "Is a symbolic link";
     }
     void unusableKeyIsNeverReplaced()
     {
@@ -512,23 +533,27 @@ private slots:
         } else {
             QVERIFY(resize(shape == QLatin1String("empty") ? 0 : shape == QLatin1String("short") ? 31 : 33));
         }
-        struct stat before {}, targetBefore {};
+        struct stat before {
+        }, targetBefore{};
         QCOMPARE(::lstat(keyName.constData(), &before), 0);
         ::stat(target.constData(), &targetBefore);
 
-        const QString expected = QStringLiteral("Cannot open file \"%1\". %2. The saved password cannot be read without it: "
-                                                "restore the file from a backup, or remove it and save the password again")
-                                     .arg(key, reason);
+        const QString expected =
+            QStringLiteral("Cannot open file \"%1\". %2. The saved password cannot be read without it: "
+                           "restore the file from a backup, or remove it and save the password again")
+                .arg(key, reason);
         QCOMPARE(thrownText([&] { sf::writePassword(path, QStringLiteral("yeni-parola")); }), expected);
         QCOMPARE(fixture.dir.bytes(QStringLiteral("bin/pass.dat")), saved);
         MessageBoxRecorder boxes;
         QCOMPARE(sf::readPassword(path), QString());
         QCOMPARE(sf::readPassword(path), QString()); // the next load: read, not said again
-        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cannot open file \"%1\". %2. The saved password could not be read "
-                                                           "and counts as empty: restore the file from a backup, or remove it "
-                                                           "and save the password again.")
-                                                .arg(key, reason)});
-        struct stat after {}, targetAfter {};
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("Cannot open file \"%1\". %2. The saved password could not be read "
+                                            "and counts as empty: restore the file from a backup, or remove it "
+                                            "and save the password again.")
+                                 .arg(key, reason)});
+        struct stat after {
+        }, targetAfter{};
         QCOMPARE(::lstat(keyName.constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_size, before.st_size);
@@ -561,12 +586,15 @@ private slots:
             config.emplace("XDG_CONFIG_HOME", QByteArray()); // put back afterwards
             qunsetenv("XDG_CONFIG_HOME");
         } else {
-            config.emplace("XDG_CONFIG_HOME", configHome == "<abs>" ? QFile::encodeName(home.filePath(QStringLiteral("xdg"))) : configHome);
+            config.emplace("XDG_CONFIG_HOME", configHome == "<abs>"
+                                                  ? QFile::encodeName(home.filePath(QStringLiteral("xdg")))
+                                                  : configHome);
         }
         platform::TextBuffer path;
         sf::writePassword(path, QStringLiteral("parola"));
         QVERIFY(QFileInfo(home.filePath(keyUnder + QStringLiteral("/telvorix/data-protection.key"))).isFile());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("bin")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("bin")});
         QCOMPARE(sf::readPassword(path), QStringLiteral("parola"));
     }
 

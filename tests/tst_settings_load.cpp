@@ -42,20 +42,26 @@ const QByteArray prportPath = "/Upload/Files/prport.dat";
 const QByteArray userPath = "/Upload/Files/user.dat";
 const QByteArray passPath = "/Upload/Files/pass.dat";
 const QList<QByteArray> fourPaths{serverPath, prportPath, userPath, passPath};
-const QString noServerNumber = QStringLiteral("ayarlar kismindan  sunucunuzu seçiniz veya kurumsal sunucu ismi giriniz");
+const QString noServerNumber =
+    QStringLiteral("ayarlar kismindan  sunucunuzu seçiniz veya kurumsal sunucu ismi giriniz");
 
 Files standardFiles()
 {
-    return {{QStringLiteral("server"), "127.0.0.4"}, {QStringLiteral("prport"), "8080"},
-            {QStringLiteral("user"), "kullanici"},   {QStringLiteral("pass"), "parola"},
-            {QStringLiteral("oto"), "1"},            {QStringLiteral("kurumsal"), ""},
+    return {{QStringLiteral("server"), "127.0.0.4"},
+            {QStringLiteral("prport"), "8080"},
+            {QStringLiteral("user"), "kullanici"},
+            {QStringLiteral("pass"), "parola"},
+            {QStringLiteral("oto"), "1"},
+            {QStringLiteral("kurumsal"), ""},
             {QStringLiteral("pbx"), "4"}};
 }
 
 Replies standardReplies()
 {
-    return {{serverPath, Reply::ok("127.0.0.3")}, {prportPath, Reply::ok("3128")},
-            {userPath, Reply::ok("kullan\xFD")},  {passPath, Reply::ok("gizli12")}};
+    return {{serverPath, Reply::ok("127.0.0.3")},
+            {prportPath, Reply::ok("3128")},
+            {userPath, Reply::ok("kullan\xFD")},
+            {passPath, Reply::ok("gizli12")}};
 }
 
 // What a load leaves where the user and the browser meet it.
@@ -83,27 +89,61 @@ char *toString(const Settings &s)
 Settings observe(const ClientFixture &c)
 {
     const Tayar &a = c.ayar;
-    return {controls::autoserver(a)->text(), controls::autoprport(a)->text(), controls::autouser(a)->text(), controls::autopass(a)->value(), controls::autopass(a)->text(),
-            controls::oto(a)->isChecked(), controls::server(a)->text(), controls::prport(a)->text(), controls::user(a)->text(), controls::pass(a)->text(), controls::pbx(a)->text(),
-            c.state.kurumsalbox->text(), c.state.PANELURL,
-            c.state.wb->ProxySettings.Address, c.state.wb->ProxySettings.Port};
+    return {controls::autoserver(a)->text(),
+            controls::autoprport(a)->text(),
+            controls::autouser(a)->text(),
+            controls::autopass(a)->value(),
+            controls::autopass(a)->text(),
+            controls::oto(a)->isChecked(),
+            controls::server(a)->text(),
+            controls::prport(a)->text(),
+            controls::user(a)->text(),
+            controls::pass(a)->text(),
+            controls::pbx(a)->text(),
+            c.state.kurumsalbox->text(),
+            c.state.PANELURL,
+            c.state.wb->ProxySettings.Address,
+            c.state.wb->ProxySettings.Port};
 }
 
 // Nothing loaded: the designed values and the default connection server of the test endpoints.
 Settings untouched()
 {
-    return {QStringLiteral("0.0.0.0"), QStringLiteral("0000"), QStringLiteral("---------"), QString(),
-            QStringLiteral("000000000000"), true, QString(), QStringLiteral("8888"), QString(), QString(), QString(),
-            QString(), QString(), QStringLiteral("127.0.0.1"), 9};
+    return {QStringLiteral("0.0.0.0"),
+            QStringLiteral("0000"),
+            QStringLiteral("---------"),
+            QString(),
+            QStringLiteral("000000000000"),
+            true,
+            QString(),
+            QStringLiteral("8888"),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QStringLiteral("127.0.0.1"),
+            9};
 }
 
 // The standard files and replies loaded in full.
 Settings loaded()
 {
-    return {QStringLiteral("127.0.0.3"), QStringLiteral("3128"), QStringLiteral("kullanı"), QStringLiteral("gizli12"),
-            QStringLiteral("*******"), true, QStringLiteral("127.0.0.4"), QStringLiteral("8080"),
-            QStringLiteral("kullanici"), QStringLiteral("parola"), QStringLiteral("4"), QString(),
-            QStringLiteral("https://santral4.telvorix.test/dahili"), QStringLiteral("127.0.0.3"), 3128};
+    return {QStringLiteral("127.0.0.3"),
+            QStringLiteral("3128"),
+            QStringLiteral("kullanı"),
+            QStringLiteral("gizli12"),
+            QStringLiteral("*******"),
+            true,
+            QStringLiteral("127.0.0.4"),
+            QStringLiteral("8080"),
+            QStringLiteral("kullanici"),
+            QStringLiteral("parola"),
+            QStringLiteral("4"),
+            QString(),
+            QStringLiteral("https://santral4.telvorix.test/dahili"),
+            QStringLiteral("127.0.0.3"),
+            3128};
 }
 
 // The settings files of the standard set read in, nothing else.
@@ -145,7 +185,8 @@ struct Rig {
         for (QString &t : texts) {
             t.replace(dir.file(QStringLiteral("bin")), QStringLiteral("%bin%"));
             t.replace(QRegularExpression(QStringLiteral("after \\d+ ms")), QStringLiteral("after N ms"));
-            t.replace(QRegularExpression(QStringLiteral("after \\d+ milliseconds")), QStringLiteral("after N milliseconds"));
+            t.replace(QRegularExpression(QStringLiteral("after \\d+ milliseconds")),
+                      QStringLiteral("after N milliseconds"));
             if (unreachablePort)
                 t.replace(QStringLiteral("port %1 ").arg(unreachablePort), QStringLiteral("port %port% "));
         }
@@ -231,7 +272,8 @@ private slots:
         {
             StartUpCase c;
             c.reachable = false;
-            c.boxes = QStringList{QStringLiteral("Failed to connect to 127.0.0.1 port %port% after N ms: Couldn't connect to server.")};
+            c.boxes = QStringList{
+                QStringLiteral("Failed to connect to 127.0.0.1 port %port% after N ms: Couldn't connect to server.")};
             c.requests = {};
             c.after = filesUpToPass();
             c.endsNormally = false;
@@ -457,10 +499,11 @@ private slots:
         QVERIFY(QFile::resize(key, 5));
         Rig rig(files);
         rig.client.ana.show();
-        QCOMPARE(rig.boxTexts(), QStringList{QStringLiteral("Cannot open file \"%1\". It holds 5 bytes instead of 32. The saved "
-                                                            "password could not be read and counts as empty: restore the file "
-                                                            "from a backup, or remove it and save the password again.")
-                                                 .arg(key)});
+        QCOMPARE(rig.boxTexts(),
+                 QStringList{QStringLiteral("Cannot open file \"%1\". It holds 5 bytes instead of 32. The saved "
+                                            "password could not be read and counts as empty: restore the file "
+                                            "from a backup, or remove it and save the password again.")
+                                 .arg(key)});
         QCOMPARE(rig.requestedPaths(), fourPaths);
         Settings after = loaded();
         after.pass = QString();
@@ -486,11 +529,13 @@ private slots:
         controls::oto(ayar)->setChecked(false);
         controls::pbx(ayar)->setText(QStringLiteral("5"));
         // Another reader holds bin/prport.dat: it can still be read, not written.
-        const int reader = ::open(QFile::encodeName(rig.dir.file(QStringLiteral("bin/prport.dat"))).constData(), O_RDONLY);
+        const int reader =
+            ::open(QFile::encodeName(rig.dir.file(QStringLiteral("bin/prport.dat"))).constData(), O_RDONLY);
         QVERIFY(reader >= 0 && ::flock(reader, LOCK_SH) == 0);
         QTest::mouseClick(controls::cxButton2(rig.client.ana), Qt::LeftButton);
         ::close(reader);
-        QCOMPARE(rig.boxTexts(), QStringList{QStringLiteral("Cannot create file \"%bin%/prport.dat\". Resource temporarily unavailable.")});
+        QCOMPARE(rig.boxTexts(), QStringList{QStringLiteral(
+                                     "Cannot create file \"%bin%/prport.dat\". Resource temporarily unavailable.")});
         QCOMPARE(rig.dir.bytes(QStringLiteral("bin/pbx.dat")), QByteArray("5"));
         QCOMPARE(rig.dir.bytes(QStringLiteral("bin/oto.dat")), QByteArray("0"));
         QVERIFY(controls::oto(ayar)->isChecked());

@@ -111,7 +111,8 @@ private slots:
         QVERIFY(!hasView(controls::wb3(c.hakk)));
 
         controls::gorus(c.ana)->click();
-        QVERIFY(waitUntil([&] { return proxy.requestLines().contains("CONNECT panel4.telvorix.test:443 HTTP/1.1"); }, 15000));
+        QVERIFY(waitUntil([&] { return proxy.requestLines().contains("CONNECT panel4.telvorix.test:443 HTTP/1.1"); },
+                          15000));
         QVERIFY(mappedHosts["panel4.telvorix.test"].requests().empty());
         // The window the user saw first is the one that shows the page: not made anew for the view.
         QCOMPARE(c.ana.winId(), first.windowId);

@@ -10,7 +10,8 @@ namespace {
 QByteArray curl(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral("curl"), QStringList{QStringLiteral("-s"), QStringLiteral("-m"), QStringLiteral("5")} + args);
+    p.start(QStringLiteral("curl"),
+            QStringList{QStringLiteral("-s"), QStringLiteral("-m"), QStringLiteral("5")} + args);
     p.waitForFinished(10000);
     return p.readAllStandardOutput();
 }
@@ -25,8 +26,9 @@ private slots:
         server.setReply("/a", LoopbackServer::Reply::ok("first"));
         server.setReply("/b", LoopbackServer::Reply::error(500, "Internal Server Error"));
         const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-        const QByteArray out = curl({QStringLiteral("-w"), QStringLiteral("[%{http_code}]"), base + QStringLiteral("/a"),
-                                     base + QStringLiteral("/b"), base + QStringLiteral("/c")});
+        const QByteArray out =
+            curl({QStringLiteral("-w"), QStringLiteral("[%{http_code}]"), base + QStringLiteral("/a"),
+                  base + QStringLiteral("/b"), base + QStringLiteral("/c")});
         QCOMPARE(out, QByteArray("first[200]Internal Server Error[500]Not Found[404]"));
         const auto requests = server.requests();
         QCOMPARE(requests.size(), size_t(3));
@@ -51,7 +53,8 @@ private slots:
         proxy.clearRequests();
         QCOMPARE(proxy.requestLines(), QList<QByteArray>());
         QCOMPARE(proxy.log(), QByteArray());
-        curl({QStringLiteral("-x"), QStringLiteral("127.0.0.1:%1").arg(proxy.port()), QStringLiteral("http://www.telvorix.test/y")});
+        curl({QStringLiteral("-x"), QStringLiteral("127.0.0.1:%1").arg(proxy.port()),
+              QStringLiteral("http://www.telvorix.test/y")});
         QVERIFY(proxy.waitForRequests(1, 5000));
         QCOMPARE(proxy.requestLines(), QList<QByteArray>{"GET http://www.telvorix.test/y HTTP/1.1"});
     }

@@ -40,7 +40,9 @@ inline void sayTimed(const QByteArray &line)
 // first expose.
 class FirstExpose : public QObject {
 public:
-    FirstExpose(const QWidget &window, std::function<void()> exposed) : m_window(window), m_exposed(std::move(exposed)) {}
+    FirstExpose(const QWidget &window, std::function<void()> exposed) : m_window(window), m_exposed(std::move(exposed))
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {

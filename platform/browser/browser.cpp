@@ -1,13 +1,13 @@
 #include "platform/browser/browser.h"
 
-#include "platform/drawing.h"
-#include "platform/failure.h"
 #include "platform/browser/download_rules.h"
 #include "platform/browser/proxy_take_up.h"
 #include "platform/browser/proxy_text.h"
 #include "platform/browser/web_address.h"
 #include "platform/browser/web_page.h"
 #include "platform/browser/web_view.h"
+#include "platform/drawing.h"
+#include "platform/failure.h"
 
 #include <QMetaObject>
 #include <QQuickWidget>
@@ -110,8 +110,8 @@ void EmbeddedBrowser::viewMade(WebView &view)
         // The handler shows a modal box; it runs from the event loop, not inside the engine's call.
         const QUrl failed = info.url();
         const int status = info.errorCode();
-        QMetaObject::invokeMethod(this, [this, failed, status] { emit navigateError(failed, status); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, failed, status] { emit navigateError(failed, status); }, Qt::QueuedConnection);
     });
 }
 

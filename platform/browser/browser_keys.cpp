@@ -25,7 +25,8 @@ void act(QWebEngineView &view, QWebEnginePage::WebAction action)
 // The command of a key, or none. Keypad and main keys alike; Ctrl+= is Ctrl + as in Chromium.
 Command commandOf(const QKeyEvent &key, const QWebEngineView &view)
 {
-    const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers mods =
+        key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     const int k = key.key();
     const bool ctrl = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier, alt = mods & Qt::AltModifier;
     if (ctrl && !alt && k == Qt::Key_N)
@@ -33,7 +34,9 @@ Command commandOf(const QKeyEvent &key, const QWebEngineView &view)
     if (mods & Qt::MetaModifier)
         return {};
     if ((k == Qt::Key_F5 && !ctrl && !alt) || (k == Qt::Key_R && ctrl && !alt))
-        return [shift](QWebEngineView &v) { act(v, shift ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload); };
+        return [shift](QWebEngineView &v) {
+            act(v, shift ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
+        };
     if (k == Qt::Key_Escape && !mods && view.page()->isLoading())
         return [](QWebEngineView &v) { act(v, QWebEnginePage::Stop); };
     if (alt && !ctrl && !shift && k == Qt::Key_Left)

@@ -17,9 +17,8 @@ ClientWindow::ClientWindow(QWidget *opener) : QWidget(opener, Qt::Window), m_vie
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     resize(1024, 700);
-    connect(m_view, &QWebEngineView::titleChanged, this, [this](const QString &title) {
-        setWindowTitle(title.isEmpty() ? applicationTitle() : title);
-    });
+    connect(m_view, &QWebEngineView::titleChanged, this,
+            [this](const QString &title) { setWindowTitle(title.isEmpty() ? applicationTitle() : title); });
     connect(page(), &QWebEnginePage::geometryChangeRequested, this, [this](const QRect &geometry) {
         if (geometry.isValid())
             setGeometry(geometry);

@@ -21,10 +21,10 @@ CredentialsDialog::CredentialsDialog(const QString &who, const QString &realm, c
     setObjectName(QStringLiteral("credentialsDialog"));
     setWindowTitle(applicationTitle());
     auto *layout = new QVBoxLayout(this);
-    auto *question = new QLabel(realm.isEmpty()
-                                    ? QStringLiteral("%1 kullanıcı adı ve parola istiyor.").arg(who)
-                                    : QStringLiteral("%1 kullanıcı adı ve parola istiyor: \"%2\"").arg(who, realm),
-                                this);
+    auto *question =
+        new QLabel(realm.isEmpty() ? QStringLiteral("%1 kullanıcı adı ve parola istiyor.").arg(who)
+                                   : QStringLiteral("%1 kullanıcı adı ve parola istiyor: \"%2\"").arg(who, realm),
+                   this);
     question->setObjectName(QStringLiteral("question"));
     question->setTextFormat(Qt::PlainText);
     question->setWordWrap(true);

@@ -28,7 +28,8 @@ QString safeFileName(const QString &suggested)
     QString name = suggested;
     const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     name = name.mid(slash + 1);
-    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Format; });
+    name.removeIf(
+        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Format; });
     qsizetype start = 0;
     while (start < name.size() && (name[start] == QLatin1Char('.') || name[start].isSpace()))
         ++start;
@@ -116,14 +117,14 @@ void PageDownloads::ask(const QUrl &url, const QString &name)
         return;
     QPointer<PageDownloads> self(this);
     const QUrl document = m_document;
-    auto *asked = new SiteQuestion(*window, question(SiteAnswers::siteOf(m_page.url())), SiteQuestion::allowCaption(),
-                                   SiteQuestion::refuseCaption(), false,
-                                   [self, url, name, document](bool allowed, bool, bool) {
-                                       if (!allowed || !self || self->m_document != document)
-                                           return;
-                                       self->allowOnce(url);
-                                       self->m_page.download(url, name);
-                                   });
+    auto *asked =
+        new SiteQuestion(*window, question(SiteAnswers::siteOf(m_page.url())), SiteQuestion::allowCaption(),
+                         SiteQuestion::refuseCaption(), false, [self, url, name, document](bool allowed, bool, bool) {
+                             if (!allowed || !self || self->m_document != document)
+                                 return;
+                             self->allowOnce(url);
+                             self->m_page.download(url, name);
+                         });
     connect(&m_page, &QWebEnginePage::urlChanged, asked, [asked, document](const QUrl &url) {
         if (documentOf(url) != document)
             asked->end();

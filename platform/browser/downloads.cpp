@@ -78,8 +78,8 @@ DownloadProgress::DownloadProgress(QWebEngineDownloadRequest *download, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(applicationTitle());
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QDir::toNativeSeparators(
-        QDir(download->downloadDirectory()).filePath(download->downloadFileName())), this));
+    layout->addWidget(new QLabel(
+        QDir::toNativeSeparators(QDir(download->downloadDirectory()).filePath(download->downloadFileName())), this));
     m_status = new QLabel(this);
     layout->addWidget(m_status);
     m_bar = new QProgressBar(this);

@@ -20,11 +20,11 @@ void openElsewhere(const QUrl &url)
 bool engineOpens(const QUrl &url)
 {
     static const QStringList schemes{
-        QStringLiteral("http"),     QStringLiteral("https"),       QStringLiteral("ws"),
-        QStringLiteral("wss"),      QStringLiteral("file"),        QStringLiteral("data"),
-        QStringLiteral("blob"),     QStringLiteral("about"),       QStringLiteral("javascript"),
-        QStringLiteral("filesystem"), QStringLiteral("qrc"),       QStringLiteral("view-source"),
-        QStringLiteral("chrome"),   QStringLiteral("chrome-error"), QStringLiteral("devtools"),
+        QStringLiteral("http"),       QStringLiteral("https"),        QStringLiteral("ws"),
+        QStringLiteral("wss"),        QStringLiteral("file"),         QStringLiteral("data"),
+        QStringLiteral("blob"),       QStringLiteral("about"),        QStringLiteral("javascript"),
+        QStringLiteral("filesystem"), QStringLiteral("qrc"),          QStringLiteral("view-source"),
+        QStringLiteral("chrome"),     QStringLiteral("chrome-error"), QStringLiteral("devtools"),
         QStringLiteral("ftp")};
     return url.scheme().isEmpty() || schemes.contains(url.scheme(), Qt::CaseInsensitive);
 }
@@ -42,7 +42,8 @@ QString ExternalLinks::question(const QString &site, const QUrl &url)
     QString address = url.toDisplayString();
     if (address.size() > 200)
         address = address.left(199) + QChar(0x2026);
-    return QStringLiteral("%1 sitesindeki bağlantı: %2\n\n%2 adresi başka bir programla açılsın mı?").arg(site, address);
+    return QStringLiteral("%1 sitesindeki bağlantı: %2\n\n%2 adresi başka bir programla açılsın mı?")
+        .arg(site, address);
 }
 
 void ExternalLinks::clicked(const QUrl &url)

@@ -67,8 +67,9 @@ NotificationPopup::NotificationPopup(std::unique_ptr<QWebEngineNotification> not
     adjustSize();
 
     const QWidget *main = parentWidget();
-    const QRect area = main ? main->geometry()
-                            : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect());
+    const QRect area =
+        main ? main->geometry()
+             : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect());
     move(area.right() - width() - 12, area.bottom() - height() - 12);
 
     connect(m_notification.get(), &QWebEngineNotification::closed, this, &QWidget::close);

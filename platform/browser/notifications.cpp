@@ -57,8 +57,8 @@ public:
         body += notification->origin().host();
         QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
         call << applicationTitle() << replaces << QString() << notification->title()
-             << (m_markup ? body.toHtmlEscaped() : body)
-             << QStringList{QStringLiteral("default"), QStringLiteral("Aç")} << QVariantMap() << int(-1);
+             << (m_markup ? body.toHtmlEscaped() : body) << QStringList{QStringLiteral("default"), QStringLiteral("Aç")}
+             << QVariantMap() << int(-1);
         auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
         QWebEngineNotification *shown = notification.release();
         shown->setParent(this);

@@ -19,8 +19,7 @@ QWidget *windowOf(const QWebEnginePage *page)
 
 QString originOf(const QUrl &url)
 {
-    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-        .toString();
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
 PageQuestions::PageQuestions(QWebEnginePage &page) : m_page(page)
@@ -68,7 +67,8 @@ void askLater(QDialog *dialog, QWidget *window)
 QuestionEnd::QuestionEnd(QWidget *window, QDialog &dialog, bool holdCloses)
     : QObject(holdCloses ? nullptr : &dialog), m_dialog(dialog), m_holdCloses(holdCloses)
 {
-    for (QWidget *w = window ? window->window() : nullptr; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+    for (QWidget *w = window ? window->window() : nullptr; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
         m_windows.emplace_back(w);
         w->installEventFilter(this);
         connect(w, &QObject::destroyed, this, [this] { m_dialog.reject(); });

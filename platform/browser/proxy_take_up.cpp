@@ -30,7 +30,9 @@ ProxyTakeUp *&instancePointer()
 QUrl comparable(const QUrl &url)
 {
     QUrl plain = url.adjusted(QUrl::RemoveFragment | QUrl::StripTrailingSlash);
-    const int ownPort = plain.scheme() == QLatin1String("https") ? 443 : plain.scheme() == QLatin1String("http") ? 80 : -1;
+    const int ownPort = plain.scheme() == QLatin1String("https")  ? 443
+                        : plain.scheme() == QLatin1String("http") ? 80
+                                                                  : -1;
     if (plain.port() == ownPort)
         plain.setPort(-1);
     return plain;

@@ -33,8 +33,9 @@ SiteAnswers::SiteAnswers()
     const int count = file.beginReadArray(QStringLiteral("answers"));
     for (int i = 0; i < count; ++i) {
         file.setArrayIndex(i);
-        m_answers.insert(key(file.value(QStringLiteral("site")).toString(), file.value(QStringLiteral("what")).toString()),
-                         file.value(QStringLiteral("allowed")).toBool());
+        m_answers.insert(
+            key(file.value(QStringLiteral("site")).toString(), file.value(QStringLiteral("what")).toString()),
+            file.value(QStringLiteral("allowed")).toBool());
     }
     file.endArray();
 }

@@ -28,8 +28,8 @@ public:
     // Answers the question as refused and closes it: its page went on to another document.
     void end();
 
-    static QString allowCaption();   // "İzin ver"
-    static QString refuseCaption();  // "Engelle"
+    static QString allowCaption();  // "İzin ver"
+    static QString refuseCaption(); // "Engelle"
     static QString rememberCaption();
 
 protected:

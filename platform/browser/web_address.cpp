@@ -11,12 +11,12 @@ const QRegularExpression schemePrefix(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)
 
 // The schemes the engine or the desktop opens, which a text without a scheme may not name as its
 // host: "javascript:1" is no host with its port.
-const QStringList schemeNames{QStringLiteral("javascript"), QStringLiteral("data"),    QStringLiteral("file"),
-                              QStringLiteral("about"),      QStringLiteral("blob"),    QStringLiteral("filesystem"),
+const QStringList schemeNames{QStringLiteral("javascript"),  QStringLiteral("data"),   QStringLiteral("file"),
+                              QStringLiteral("about"),       QStringLiteral("blob"),   QStringLiteral("filesystem"),
                               QStringLiteral("view-source"), QStringLiteral("chrome"), QStringLiteral("qrc"),
-                              QStringLiteral("mailto"),     QStringLiteral("tel"),     QStringLiteral("sip"),
-                              QStringLiteral("ftp"),        QStringLiteral("ws"),      QStringLiteral("wss"),
-                              QStringLiteral("http"),       QStringLiteral("https")};
+                              QStringLiteral("mailto"),      QStringLiteral("tel"),    QStringLiteral("sip"),
+                              QStringLiteral("ftp"),         QStringLiteral("ws"),     QStringLiteral("wss"),
+                              QStringLiteral("http"),        QStringLiteral("https")};
 
 // The part of the text where a host and its user information would be: after "scheme://", up to the
 // first "/", "?" or "#".

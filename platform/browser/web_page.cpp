@@ -5,8 +5,8 @@
 #include "platform/browser/credentials_dialog.h"
 #include "platform/browser/download_rules.h"
 #include "platform/browser/external_links.h"
-#include "platform/browser/permissions.h"
 #include "platform/browser/page_question.h"
+#include "platform/browser/permissions.h"
 #include "platform/browser/renderer_end.h"
 #include "platform/browser/web_profile.h"
 
@@ -82,12 +82,17 @@ QWidget *WebPage::window() const
 
 QStringList WebPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles, const QStringList &)
 {
-    QFileDialog dialog(nullptr, mode == FileSelectOpenMultiple ? QStringLiteral("Dosyaları Seçin") : QStringLiteral("Dosya Seçin"));
+    QFileDialog dialog(nullptr, mode == FileSelectOpenMultiple ? QStringLiteral("Dosyaları Seçin")
+                                                               : QStringLiteral("Dosya Seçin"));
     dialog.setObjectName(QStringLiteral("fileChooser"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     switch (mode) {
-    case FileSelectOpen: dialog.setFileMode(QFileDialog::ExistingFile); break;
-    case FileSelectOpenMultiple: dialog.setFileMode(QFileDialog::ExistingFiles); break;
+    case FileSelectOpen:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileSelectOpenMultiple:
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        break;
     case FileSelectUploadFolder:
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);

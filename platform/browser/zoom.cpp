@@ -49,8 +49,8 @@ QString hostOf(const QWebEngineView &view)
 
 const std::vector<double> &zoomSteps()
 {
-    static const std::vector<double> steps{0.25, 1 / 3.0, 0.5, 2 / 3.0, 0.75, 0.8, 0.9, 1.0, 1.1,
-                                           1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
+    static const std::vector<double> steps{0.25, 1 / 3.0, 0.5,  2 / 3.0, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                           1.25, 1.5,     1.75, 2.0,     2.5,  3.0, 4.0, 5.0};
     return steps;
 }
 

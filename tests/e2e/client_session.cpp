@@ -72,7 +72,8 @@ ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, con
         env.remove(QString::fromLatin1(name));
     if (screen.scale != 1)
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(screen.scale));
-    QString flags = QStringLiteral("--host-resolver-rules=\"MAP *.telvorix.test 127.0.0.1:%1\"").arg(QString::fromLatin1(webPort));
+    QString flags =
+        QStringLiteral("--host-resolver-rules=\"MAP *.telvorix.test 127.0.0.1:%1\"").arg(QString::fromLatin1(webPort));
     if (::geteuid() == 0)
         flags.prepend(QStringLiteral("--no-sandbox "));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags);
@@ -95,7 +96,8 @@ ClientSession::~ClientSession()
                              + QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral("-failed.png"));
     stopProcess(m_client, 5000);
     // What the client started (the remote-support tool), as the demo ends it.
-    QProcess::execute(QStringLiteral(TELVORIX_SOURCE_DIR "/tools/demo/end_tools"), {m_dir.filePath(QStringLiteral("run"))});
+    QProcess::execute(QStringLiteral(TELVORIX_SOURCE_DIR "/tools/demo/end_tools"),
+                      {m_dir.filePath(QStringLiteral("run"))});
     stopProcess(m_standin, 5000);
 }
 
@@ -106,9 +108,9 @@ QByteArray ClientSession::settingsFile(const QString &name) const
 
 Desktop::WindowId ClientSession::waitForMainWindow(int timeoutMs) const
 {
-    return m_desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"),
-                                   [this](Desktop::WindowId w) { return m_desktop.geometry(w).width() >= 1000; },
-                                   timeoutMs);
+    return m_desktop.waitForWindow(
+        QStringLiteral("^Telvorix Müşteri Paneli$"),
+        [this](Desktop::WindowId w) { return m_desktop.geometry(w).width() >= 1000; }, timeoutMs);
 }
 
 std::vector<ClientSession::Request> ClientSession::requests() const

@@ -15,15 +15,18 @@
 
 // Where the designed controls of the main window lie, in its client area.
 namespace designed {
-inline constexpr QPoint gorus{57, 44};       // GÖRÜŞMELER: 4, 5, 106 × 78
-inline constexpr QPoint cxButton1{174, 43};  // UZAKTAN DESTEK: 115, 4, 118 × 79
-inline constexpr QPoint cxButton2{276, 43};  // AYARLAR: 240, 4, 72 × 79
-inline constexpr QPoint cxButton3{362, 43};  // BİZE ULAŞIN: 319, 4, 87 × 79
-inline constexpr QPoint cxButton5{440, 43};  // ÇIKIŞ: 409, 4, 63 × 79
+inline constexpr QPoint gorus{57, 44};        // GÖRÜŞMELER: 4, 5, 106 × 78
+inline constexpr QPoint cxButton1{174, 43};   // UZAKTAN DESTEK: 115, 4, 118 × 79
+inline constexpr QPoint cxButton2{276, 43};   // AYARLAR: 240, 4, 72 × 79
+inline constexpr QPoint cxButton3{362, 43};   // BİZE ULAŞIN: 319, 4, 87 × 79
+inline constexpr QPoint cxButton5{440, 43};   // ÇIKIŞ: 409, 4, 63 × 79
 inline constexpr QPoint kurumsalbox{629, 35}; // 479, 23, width 300
 inline constexpr QPoint kurumsalbtn{697, 67}; // 616, 51, 163 × 32
 // Panel1 is aligned to the right edge, 333 wide: Hakkında at 218, 44, 110 × 36 within it.
-inline QPoint cxButton7(int windowWidth) { return {windowWidth - 333 + 273, 62}; }
+inline QPoint cxButton7(int windowWidth)
+{
+    return {windowWidth - 333 + 273, 62};
+}
 inline constexpr int statusBarHeight = 19;
 // The settings dialog: TAMAM at 7, 221, 146 × 66; the server number at 8, 17 in GroupBox1 at 5, 4.
 inline constexpr QPoint tamam{80, 254};

@@ -16,9 +16,10 @@ int field(const QByteArray &text, const char *name)
 Desktop::Desktop(QSize screen)
 {
     // Xvfb picks a free display itself and writes its number on the standard output.
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
     QByteArray number;
     const QDeadlineTimer deadline(10000);
     while (!number.contains('\n') && !deadline.hasExpired() && m_xvfb.state() != QProcess::NotRunning) {
@@ -37,7 +38,9 @@ Desktop::Desktop(QSize screen)
         qFatal("Desktop: openbox does not start");
     // openbox owns the window-manager selection once it manages the screen.
     const QDeadlineTimer managed(10000);
-    while (!managed.hasExpired() && !run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains("window id"))
+    while (!managed.hasExpired()
+           && !run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                   .contains("window id"))
         QThread::msleep(50);
 }
 
@@ -82,7 +85,8 @@ QList<Desktop::WindowId> Desktop::windows(const QString &namePattern) const
 
 QString Desktop::name(WindowId window) const
 {
-    return QString::fromUtf8(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)})).trimmed();
+    return QString::fromUtf8(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)}))
+        .trimmed();
 }
 
 QRect Desktop::geometry(WindowId window) const
@@ -98,8 +102,8 @@ QRect Desktop::frame(WindowId window) const
     static const QRegularExpression parentLine(QStringLiteral("Parent window id: (0x[0-9a-f]+)([^\n]*)"));
     QString id = QString::number(window);
     for (int depth = 0; depth < 8; ++depth) {
-        const auto parent = parentLine.match(QString::fromUtf8(
-            run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-tree")})));
+        const auto parent = parentLine.match(
+            QString::fromUtf8(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id, QStringLiteral("-tree")})));
         if (!parent.hasMatch() || parent.captured(2).contains(QStringLiteral("the root window")))
             break;
         id = parent.captured(1);
@@ -156,7 +160,8 @@ void Desktop::clickCloseBox(WindowId window) const
 
 void Desktop::activate(WindowId window) const
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
 }
 
 void Desktop::type(const QString &text) const
@@ -171,9 +176,10 @@ void Desktop::key(const QString &keys) const
 
 QByteArray Desktop::grab(const QRect &area) const
 {
-    return run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                          QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
-                                          QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
+    return run(QStringLiteral("import"),
+               {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
 }
 
 quint32 Desktop::pixel(QPoint at) const

@@ -35,7 +35,8 @@ public:
     // The window manager's frame around the window (title bar and borders included).
     QRect frame(WindowId window) const;
     // Waits until a mapped window with a matching name satisfies `accept`; 0 when none did in time.
-    WindowId waitForWindow(const QString &namePattern, const std::function<bool(WindowId)> &accept, int timeoutMs) const;
+    WindowId waitForWindow(const QString &namePattern, const std::function<bool(WindowId)> &accept,
+                           int timeoutMs) const;
     bool waitUntilGone(WindowId window, int timeoutMs) const;
 
     // A left click at a point of the window's client area, as the designed positions give it.

@@ -21,12 +21,14 @@ struct FileState {
 QMap<QString, FileState> filesUnder(const QString &folder)
 {
     QMap<QString, FileState> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         struct stat st {};
         ::lstat(QFile::encodeName(path).constData(), &st);
-        files.insert(QDir(folder).relativeFilePath(path), {st.st_ino, S_ISREG(st.st_mode) ? readFile(path) : QByteArray()});
+        files.insert(QDir(folder).relativeFilePath(path),
+                     {st.st_ino, S_ISREG(st.st_mode) ? readFile(path) : QByteArray()});
     }
     return files;
 }
@@ -38,7 +40,8 @@ QStringList startedFrom(const QString &run)
     QStringList found;
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (pid.toInt() > 0 && readFile(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(marker))
-            found << pid + QLatin1Char(' ') + QString::fromUtf8(readFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed());
+            found << pid + QLatin1Char(' ')
+                         + QString::fromUtf8(readFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed());
     return found;
 }
 } // namespace
@@ -82,8 +85,9 @@ private slots:
         // A failed check ends the demo as Ctrl+C does, so that its own teardown runs.
         const auto endFirst = qScopeGuard([&] { stopProcess(first, 10000); });
         const auto ana = [&](int timeoutMs) {
-            return desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"),
-                                         [&](Desktop::WindowId w) { return desktop.geometry(w).width() >= 1000; }, timeoutMs);
+            return desktop.waitForWindow(
+                QStringLiteral("^Telvorix Müşteri Paneli$"),
+                [&](Desktop::WindowId w) { return desktop.geometry(w).width() >= 1000; }, timeoutMs);
         };
         QVERIFY2(ana(60000), readFile(dir.filePath(QStringLiteral("first.log"))).constData());
         // The start-up's layout change may give the window a new native window: look it up afresh.
@@ -110,8 +114,10 @@ private slots:
         for (auto it = before.begin(); it != before.end(); ++it) {
             const FileState &now = after[it.key()];
             QVERIFY2(now.inode == it->inode, qPrintable(it.key() + QStringLiteral(" was replaced")));
-            const bool log = it.key().startsWith(QStringLiteral("demo-run/")) && it.key().endsWith(QStringLiteral(".log"));
-            QVERIFY2(log ? now.bytes.startsWith(it->bytes) : now.bytes == it->bytes, qPrintable(it.key() + QStringLiteral(" changed")));
+            const bool log =
+                it.key().startsWith(QStringLiteral("demo-run/")) && it.key().endsWith(QStringLiteral(".log"));
+            QVERIFY2(log ? now.bytes.startsWith(it->bytes) : now.bytes == it->bytes,
+                     qPrintable(it.key() + QStringLiteral(" changed")));
         }
         QCOMPARE(first.state(), QProcess::Running);
         QVERIFY(!desktop.windows(QStringLiteral("^Telvorix Uzaktan Destek$")).isEmpty());
@@ -123,7 +129,7 @@ private slots:
         QVERIFY2(startedFrom(run).isEmpty(), qPrintable(startedFrom(run).join(QStringLiteral(", "))));
         QVERIFY(desktop.windows(QStringLiteral("^Telvorix Uzaktan Destek$")).isEmpty());
         QCOMPARE(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), build + QStringLiteral("/demo.lock"),
-                                                               QStringLiteral("true")}),
+                                                             QStringLiteral("true")}),
                  0);
     }
 };

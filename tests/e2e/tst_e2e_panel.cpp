@@ -33,50 +33,67 @@ private slots:
         QStringList asked;
         for (const auto &r : session.requests(QStringLiteral("config")))
             asked << r.method + QLatin1Char(' ') + r.target;
-        QCOMPARE(asked, (QStringList{QStringLiteral("GET /Upload/Files/server.dat"), QStringLiteral("GET /Upload/Files/prport.dat"),
-                                     QStringLiteral("GET /Upload/Files/user.dat"), QStringLiteral("GET /Upload/Files/pass.dat")}));
+        QCOMPARE(
+            asked,
+            (QStringList{QStringLiteral("GET /Upload/Files/server.dat"), QStringLiteral("GET /Upload/Files/prport.dat"),
+                         QStringLiteral("GET /Upload/Files/user.dat"), QStringLiteral("GET /Upload/Files/pass.dat")}));
 
         // The status line changes every second.
         const QRect window = desktop.geometry(ana());
-        const QRect statusBar(window.left(), window.bottom() + 1 - designed::statusBarHeight, window.width() / 2, designed::statusBarHeight);
+        const QRect statusBar(window.left(), window.bottom() + 1 - designed::statusBarHeight, window.width() / 2,
+                              designed::statusBarHeight);
         const QByteArray before = desktop.grab(statusBar);
         QTest::qSleep(1300);
         QVERIFY(desktop.grab(statusBar) != before);
 
         // GÖRÜŞMELER: the panel of server 1 through the connection server, and on the screen.
         desktop.click(ana(), designed::gorus);
-        QVERIFY2(session.waitFor([&] { return session.proxyRequestLines().contains("CONNECT panel1.telvorix.test:443 HTTP/1.1"); }, 20000),
+        QVERIFY2(session.waitFor(
+                     [&] { return session.proxyRequestLines().contains("CONNECT panel1.telvorix.test:443 HTTP/1.1"); },
+                     20000),
                  session.proxyRequestLines().join('\n').constData());
-        QVERIFY(session.waitFor([&] {
-            for (const auto &r : session.requests(QStringLiteral("panel")))
-                if (r.target == QStringLiteral("/dahili") && r.host == QStringLiteral("panel1.telvorix.test")
-                    && r.via.startsWith(QStringLiteral("CONNECT panel1.telvorix.test:443")))
-                    return true;
-            return false;
-        }, 20000));
+        QVERIFY(session.waitFor(
+            [&] {
+                for (const auto &r : session.requests(QStringLiteral("panel")))
+                    if (r.target == QStringLiteral("/dahili") && r.host == QStringLiteral("panel1.telvorix.test")
+                        && r.via.startsWith(QStringLiteral("CONNECT panel1.telvorix.test:443")))
+                        return true;
+                return false;
+            },
+            20000));
         const QPoint header(window.right() - 40, window.top() + 90 + 20); // clear of the header's text
         QVERIFY2(session.waitFor([&] { return near(desktop.pixel(header), pageHeaderBlue); }, 15000),
-                 qPrintable(QStringLiteral("%1 at %2,%3 of the window at %4,%5").arg(desktop.pixel(header), 0, 16)
-                                .arg(header.x()).arg(header.y()).arg(window.x()).arg(window.y())));
+                 qPrintable(QStringLiteral("%1 at %2,%3 of the window at %4,%5")
+                                .arg(desktop.pixel(header), 0, 16)
+                                .arg(header.x())
+                                .arg(header.y())
+                                .arg(window.x())
+                                .arg(window.y())));
 
         // Hakkında: the dialog, and the external-address page through the connection server.
         desktop.click(ana(), designed::cxButton7(window.width()));
         QVERIFY(desktop.waitForWindow(QStringLiteral("^Hakkında$"), {}, 15000));
-        QVERIFY2(session.waitFor([&] {
-            for (const QByteArray &line : session.proxyRequestLines())
-                if (line.startsWith("GET http://ip.telvorix.test") && line.contains("/get_an_external_ip_address.php"))
-                    return true;
-            return false;
-        }, 20000), session.proxyRequestLines().join('\n').constData());
+        QVERIFY2(session.waitFor(
+                     [&] {
+                         for (const QByteArray &line : session.proxyRequestLines())
+                             if (line.startsWith("GET http://ip.telvorix.test")
+                                 && line.contains("/get_an_external_ip_address.php"))
+                                 return true;
+                         return false;
+                     },
+                     20000),
+                 session.proxyRequestLines().join('\n').constData());
 
         // BİZE ULAŞIN: the public web site, reached directly; nothing of it at the connection server.
         desktop.click(ana(), designed::cxButton3);
-        QVERIFY(session.waitFor([&] {
-            for (const auto &r : session.requests(QStringLiteral("web")))
-                if (r.host == QStringLiteral("www.telvorix.test") && r.target == QStringLiteral("/"))
-                    return true;
-            return false;
-        }, 20000));
+        QVERIFY(session.waitFor(
+            [&] {
+                for (const auto &r : session.requests(QStringLiteral("web")))
+                    if (r.host == QStringLiteral("www.telvorix.test") && r.target == QStringLiteral("/"))
+                        return true;
+                return false;
+            },
+            20000));
         QTest::qSleep(500);
         for (const QByteArray &line : session.proxyRequestLines())
             QVERIFY2(!line.contains("www.telvorix.test"), line.constData());

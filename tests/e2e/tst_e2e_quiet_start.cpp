@@ -20,7 +20,10 @@ const EngineOutput engineLines[] = {
     {"the start-up report", QRegularExpression(QStringLiteral("^(qt\\.webenginecontext:|Init Parameters:)"))},
     {"a Chromium log line", QRegularExpression(QStringLiteral("^\\[\\d+:\\d+:\\d{4}/\\d{6}\\.\\d+:[A-Z0-9]+:"))},
     {"a console message", QRegularExpression(QStringLiteral("^js: "))},
-    {"no GL looked for", QRegularExpression(QStringLiteral("^(QXcbIntegration: Cannot create platform OpenGL context|No suitable graphics backend found)")), false},
+    {"no GL looked for",
+     QRegularExpression(QStringLiteral(
+         "^(QXcbIntegration: Cannot create platform OpenGL context|No suitable graphics backend found)")),
+     false},
 };
 
 QStringList matching(const QByteArray &errors, const QRegularExpression &line)
@@ -62,12 +65,14 @@ private slots:
 
         // GÖRÜŞMELER opens the panel, whose page writes a console warning once it is parsed.
         desktop.click(ana(), designed::gorus);
-        QVERIFY(session.waitFor([&] {
-            for (const auto &r : session.requests(QStringLiteral("panel")))
-                if (r.target == QStringLiteral("/dahili") && r.status == 200)
-                    return true;
-            return false;
-        }, 30000));
+        QVERIFY(session.waitFor(
+            [&] {
+                for (const auto &r : session.requests(QStringLiteral("panel")))
+                    if (r.target == QStringLiteral("/dahili") && r.status == 200)
+                        return true;
+                return false;
+            },
+            30000));
         if (printed)
             QVERIFY2(session.waitFor([&] { return session.clientErrors().contains("\njs: "); }, 15000),
                      session.clientErrors().right(3000).constData());
@@ -83,7 +88,8 @@ private slots:
             if (printed && found.isEmpty() && output.onEveryDisplay)
                 wrong << QStringLiteral("no %1").arg(QLatin1String(output.what));
             if (!printed && !found.isEmpty())
-                wrong << QStringLiteral("%1 printed: %2").arg(QLatin1String(output.what), found.join(QStringLiteral(" | ")));
+                wrong << QStringLiteral("%1 printed: %2")
+                             .arg(QLatin1String(output.what), found.join(QStringLiteral(" | ")));
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n')) + QStringLiteral("\nstandard error:\n")
                                              + QString::fromUtf8(errors)));

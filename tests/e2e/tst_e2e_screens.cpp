@@ -35,7 +35,8 @@ QImage expected(const QString &name, QSize size, double scale, bool fromTwice)
 {
     QImage source(picture(fromTwice ? name + QStringLiteral("@2x.png") : name + QStringLiteral(".png")));
     return source.convertToFormat(QImage::Format_ARGB32)
-        .scaled(QSize(qRound(size.width() * scale), qRound(size.height() * scale)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        .scaled(QSize(qRound(size.width() * scale), qRound(size.height() * scale)), Qt::KeepAspectRatio,
+                Qt::SmoothTransformation);
 }
 
 // The smallest mean difference per channel between the picture's opaque pixels and the screen's
@@ -92,21 +93,33 @@ private slots:
 
         // The window's client area is the work area less the frame the window manager announces, to
         // the screen's pixel at scale 1, and within one of them where the scaled pixels fall between.
-        const QList<int> area = numbers(desktop.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
+        const QList<int> area =
+            numbers(desktop.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
         QVERIFY(area.size() >= 4);
         const QRect workArea(area[0], area[1], area[2], area[3]);
         QList<int> extents;
-        QVERIFY(session.waitFor([&] {
-            extents = numbers(desktop.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(ana()), QStringLiteral("_NET_FRAME_EXTENTS")}));
-            return extents.size() == 4;
-        }, 10000));
+        QVERIFY(session.waitFor(
+            [&] {
+                extents = numbers(desktop.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(ana()),
+                                                                        QStringLiteral("_NET_FRAME_EXTENTS")}));
+                return extents.size() == 4;
+            },
+            10000));
         const QRect covered = workArea.marginsRemoved(QMargins(extents[0], extents[2], extents[1], extents[3]));
         const int slack = int(std::ceil(scale)) - 1;
         QRect window;
-        QVERIFY2(session.waitFor([&] {
-            window = desktop.geometry(ana());
-            return window.contains(covered) && covered.marginsAdded(QMargins(slack, slack, slack, slack)).contains(window);
-        }, 10000), qPrintable(QStringLiteral("window %1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+        QVERIFY2(session.waitFor(
+                     [&] {
+                         window = desktop.geometry(ana());
+                         return window.contains(covered)
+                                && covered.marginsAdded(QMargins(slack, slack, slack, slack)).contains(window);
+                     },
+                     10000),
+                 qPrintable(QStringLiteral("window %1,%2 %3x%4")
+                                .arg(window.x())
+                                .arg(window.y())
+                                .arg(window.width())
+                                .arg(window.height())));
         // Nothing of the desktop's black beside it.
         for (const int x : {workArea.left(), workArea.right()})
             QVERIFY2(desktop.pixel(QPoint(x, workArea.center().y())) != 0, qPrintable(QString::number(x)));
@@ -114,8 +127,8 @@ private slots:
         // The pictures where their controls are, as sharp as the screen's scale allows.
         const int width = qRound(window.width() / scale); // in the client's pixels
         const auto onScreen = [&](const QRect &r) {
-            return QRect(window.x() + qRound(r.x() * scale), window.y() + qRound(r.y() * scale), qRound(r.width() * scale),
-                         qRound(r.height() * scale));
+            return QRect(window.x() + qRound(r.x() * scale), window.y() + qRound(r.y() * scale),
+                         qRound(r.width() * scale), qRound(r.height() * scale));
         };
         struct Shown {
             const char *control;
@@ -139,14 +152,19 @@ private slots:
             const auto match = [&](bool fromTwice) {
                 double best = std::numeric_limits<double>::max();
                 for (int smaller = 0; smaller <= (s.size.height() == 32 ? 8 : 0); ++smaller)
-                    best = std::min(best, bestMatch(pixels, place.size(), expected(s.picture, s.size - QSize(smaller, smaller), scale, fromTwice)));
+                    best = std::min(best,
+                                    bestMatch(pixels, place.size(),
+                                              expected(s.picture, s.size - QSize(smaller, smaller), scale, fromTwice)));
                 return best;
             };
             const double drawn = match(scale > 1);
             QVERIFY2(drawn < 8, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(s.control)).arg(drawn)));
             if (scale > 1) {
                 const double enlarged = match(false);
-                QVERIFY2(drawn * 2 < enlarged, qPrintable(QStringLiteral("%1: %2 against %3 enlarged").arg(QLatin1String(s.control)).arg(drawn).arg(enlarged)));
+                QVERIFY2(drawn * 2 < enlarged, qPrintable(QStringLiteral("%1: %2 against %3 enlarged")
+                                                              .arg(QLatin1String(s.control))
+                                                              .arg(drawn)
+                                                              .arg(enlarged)));
             }
             qInfo("%s: %.2f", s.control, drawn);
         }
@@ -156,8 +174,11 @@ private slots:
         desktop.click(ana(), at(designed::kurumsalbox));
         desktop.type(QStringLiteral("kurumsal.telvorix.test"));
         desktop.click(ana(), at(designed::kurumsalbtn));
-        QVERIFY2(session.waitFor([&] { return session.proxyRequestLines().contains("GET http://kurumsal.telvorix.test/ HTTP/1.1"); }, 20000),
-                 session.proxyRequestLines().join('\n').constData());
+        QVERIFY2(
+            session.waitFor(
+                [&] { return session.proxyRequestLines().contains("GET http://kurumsal.telvorix.test/ HTTP/1.1"); },
+                20000),
+            session.proxyRequestLines().join('\n').constData());
         desktop.click(ana(), at(designed::cxButton7(width)));
         QVERIFY(desktop.waitForWindow(QStringLiteral("^Hakkında$"), {}, 15000));
     }

@@ -19,10 +19,13 @@ private slots:
 
         // No server chosen and no corporate address: the load asks for one in a message box with the
         // application's title, then goes on; OK is its default button.
-        const Desktop::WindowId box = desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"), [&](Desktop::WindowId w) {
-            const QRect g = desktop.geometry(w);
-            return g.width() < 800 && g.height() < 300;
-        }, 60000);
+        const Desktop::WindowId box = desktop.waitForWindow(
+            QStringLiteral("^Telvorix Müşteri Paneli$"),
+            [&](Desktop::WindowId w) {
+                const QRect g = desktop.geometry(w);
+                return g.width() < 800 && g.height() < 300;
+            },
+            60000);
         QVERIFY2(box, session.clientErrors().right(2000).constData());
         desktop.activate(box);
         desktop.key(QStringLiteral("Return"));
@@ -41,18 +44,21 @@ private slots:
         int boxes = 0;
         Desktop::WindowId ayar = 0;
         const auto smallBox = [&](Desktop::WindowId w) { return desktop.geometry(w).width() < 800; };
-        session.waitFor([&] {
-            ayar = desktop.waitForWindow(QStringLiteral("^Ayarlar$"), {}, 200);
-            if (ayar)
-                return true;
-            if (const Desktop::WindowId box = desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"), smallBox, 200)) {
-                ++boxes;
-                desktop.activate(box);
-                desktop.key(QStringLiteral("Return"));
-                desktop.waitUntilGone(box, 5000);
-            }
-            return false;
-        }, 30000);
+        session.waitFor(
+            [&] {
+                ayar = desktop.waitForWindow(QStringLiteral("^Ayarlar$"), {}, 200);
+                if (ayar)
+                    return true;
+                if (const Desktop::WindowId box =
+                        desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"), smallBox, 200)) {
+                    ++boxes;
+                    desktop.activate(box);
+                    desktop.key(QStringLiteral("Return"));
+                    desktop.waitUntilGone(box, 5000);
+                }
+                return false;
+            },
+            30000);
         QVERIFY(ayar);
         QCOMPARE(boxes, 2);
         desktop.click(ayar, designed::pbx);
@@ -64,21 +70,27 @@ private slots:
         desktop.click(ayar, designed::tamam);
         QVERIFY(session.waitFor([&] { return session.settingsFile(QStringLiteral("pbx.dat")) == "2"; }, 10000));
         // Every file's bytes: the value alone, no line break; empty fields leave their files as they were.
-        const QMap<QString, QByteArray> saved{{QStringLiteral("pbx.dat"), "2"},   {QStringLiteral("server.dat"), ""},
-                                              {QStringLiteral("prport.dat"), "8888"}, {QStringLiteral("user.dat"), ""},
-                                              {QStringLiteral("pass.dat"), ""},  {QStringLiteral("oto.dat"), "1"},
-                                              {QStringLiteral("kurumsal.dat"), ""}};
+        const QMap<QString, QByteArray> saved{
+            {QStringLiteral("pbx.dat"), "2"},       {QStringLiteral("server.dat"), ""},
+            {QStringLiteral("prport.dat"), "8888"}, {QStringLiteral("user.dat"), ""},
+            {QStringLiteral("pass.dat"), ""},       {QStringLiteral("oto.dat"), "1"},
+            {QStringLiteral("kurumsal.dat"), ""}};
         for (auto it = saved.begin(); it != saved.end(); ++it)
-            QVERIFY2(session.settingsFile(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(": ") + session.settingsFile(it.key())));
+            QVERIFY2(session.settingsFile(it.key()) == it.value(),
+                     qPrintable(it.key() + QStringLiteral(": ") + session.settingsFile(it.key())));
         QVERIFY(desktop.waitUntilGone(ayar, 10000));
 
         // A corporate login: the address saved exactly, and opened through the connection server.
         desktop.click(ana(), designed::kurumsalbox);
         desktop.type(QStringLiteral("kurumsal.telvorix.test"));
         desktop.click(ana(), designed::kurumsalbtn);
-        QVERIFY(session.waitFor([&] { return session.settingsFile(QStringLiteral("kurumsal.dat")) == "kurumsal.telvorix.test"; }, 10000));
-        QVERIFY2(session.waitFor([&] { return session.proxyRequestLines().contains("GET http://kurumsal.telvorix.test/ HTTP/1.1"); }, 20000),
-                 session.proxyRequestLines().join('\n').constData());
+        QVERIFY(session.waitFor(
+            [&] { return session.settingsFile(QStringLiteral("kurumsal.dat")) == "kurumsal.telvorix.test"; }, 10000));
+        QVERIFY2(
+            session.waitFor(
+                [&] { return session.proxyRequestLines().contains("GET http://kurumsal.telvorix.test/ HTTP/1.1"); },
+                20000),
+            session.proxyRequestLines().join('\n').constData());
 
         // UZAKTAN DESTEK starts the tool in bin/.
         desktop.click(ana(), designed::cxButton1);
@@ -86,7 +98,9 @@ private slots:
 
         // The close box ends the program with exit code 0, as ÇIKIŞ does.
         const QRect frame = desktop.frame(ana());
-        QVERIFY2(frame.top() >= 0, qPrintable(QStringLiteral("the title bar is off the screen: frame at %1,%2").arg(frame.x()).arg(frame.y())));
+        QVERIFY2(frame.top() >= 0,
+                 qPrintable(
+                     QStringLiteral("the title bar is off the screen: frame at %1,%2").arg(frame.x()).arg(frame.y())));
         desktop.clickCloseBox(ana());
         QCOMPARE(session.waitForExit(20000), 0);
     }

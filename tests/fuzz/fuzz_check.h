@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition)                                                                   \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                       \
-        }                                                                                       \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);                         \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
@@ -23,7 +23,8 @@ inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
 // A private folder for one fuzzing process, on tmpfs when there is one (every input writes files).
 inline QByteArray fuzzScratchDir(const char *name)
 {
-    QByteArray pattern = QByteArray(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/dev/shm") + "/" + name + ".XXXXXX";
+    QByteArray pattern =
+        QByteArray(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/dev/shm") + "/" + name + ".XXXXXX";
     if (!mkdtemp(pattern.data())) {
         pattern = QByteArray("/tmp/") + name + ".XXXXXX";
         if (!mkdtemp(pattern.data()))

@@ -20,7 +20,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace {
 const QString prefix = QStringLiteral("TVXDP1:");
 const QString password = QStringLiteral("gizli-Şifre");
@@ -90,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             sealed[at] = char(sealed[at] ^ mask);
         }
         changed = sealed != QByteArray::fromBase64(genuine.mid(prefix.size()).toLatin1());
-        const QString text = QStringLiteral(" \r\n\t") + prefix + QString::fromLatin1(sealed.toBase64()) + QStringLiteral("\r\n");
+        const QString text =
+            QStringLiteral(" \r\n\t") + prefix + QString::fromLatin1(sealed.toBase64()) + QStringLiteral("\r\n");
         FUZZ_CHECK(platform::isProtectedSecret(text));
         const QString value = platform::unprotectSecret(text);
         FUZZ_CHECK(changed ? value.isEmpty() : value == password);

@@ -28,7 +28,8 @@ int main(int argc, char **argv)
         column->addWidget(view);
         window->resize(640, 480);
         window->show();
-        QObject::connect(view, &QWebEngineView::loadFinished, &app, [] { QTimer::singleShot(500, qApp, [] { qApp->quit(); }); });
+        QObject::connect(view, &QWebEngineView::loadFinished, &app,
+                         [] { QTimer::singleShot(500, qApp, [] { qApp->quit(); }); });
         QTimer::singleShot(20000, &app, [] { qApp->exit(3); });
         view->load(QUrl(QStringLiteral("about:blank")));
         status = app.exec();

@@ -18,12 +18,12 @@ class LoopbackServer {
 public:
     struct Reply {
         enum Kind {
-            Normal,      // status line, headers, body with Content-Length, connection kept alive
-            Reset,       // the connection is reset as soon as the request has been read
-            CutMidBody,  // headers announce the whole body, half of it is sent, then the connection closes
+            Normal,       // status line, headers, body with Content-Length, connection kept alive
+            Reset,        // the connection is reset as soon as the request has been read
+            CutMidBody,   // headers announce the whole body, half of it is sent, then the connection closes
             ResetMidBody, // as CutMidBody, but the connection is then reset (RST) in place of closed
-            Hang,        // nothing is sent until the server stops
-            Drip,        // headers, then the body one byte every dripMs milliseconds
+            Hang,         // nothing is sent until the server stops
+            Drip,         // headers, then the body one byte every dripMs milliseconds
         };
         int status = 200;
         QByteArray reason = "OK";
@@ -63,10 +63,10 @@ public:
 
     struct Request {
         QByteArray method;
-        QByteArray target; // as sent: a path, an absolute URL (from a proxy) or host:port (CONNECT)
-        QByteArray path;   // the target's path, without query
-        QByteArray host;   // the Host header
-        QByteArray head;   // request line and headers as received
+        QByteArray target;  // as sent: a path, an absolute URL (from a proxy) or host:port (CONNECT)
+        QByteArray path;    // the target's path, without query
+        QByteArray host;    // the Host header
+        QByteArray head;    // request line and headers as received
         int connection = 0; // 1 for the first connection accepted, 2 for the next, ...
     };
 

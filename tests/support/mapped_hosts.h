@@ -89,7 +89,8 @@ int runWebTest(int argc, char **argv, const MappedHosts &hosts)
     platform::prepareProcess();
     QApplication app(argc, argv);
     platform::setUpApplication();
-    platform::setMessageBoxSeam([](QMessageBox &box) { qWarning("unanswered message box: %s", qPrintable(box.text())); });
+    platform::setMessageBoxSeam(
+        [](QMessageBox &box) { qWarning("unanswered message box: %s", qPrintable(box.text())); });
     int result = 0;
     {
         Test test(hosts);

@@ -12,7 +12,8 @@ MessageBoxRecorder::MessageBoxRecorder()
         shown.icon = box.icon();
         for (QAbstractButton *button : box.buttons())
             shown.buttons << button->text().remove(QLatin1Char('&'));
-        shown.okIsDefault = box.defaultButton() && static_cast<QAbstractButton *>(box.defaultButton()) == box.button(QMessageBox::Ok);
+        shown.okIsDefault =
+            box.defaultButton() && static_cast<QAbstractButton *>(box.defaultButton()) == box.button(QMessageBox::Ok);
         shown.okIsEscape = box.escapeButton() && box.escapeButton() == box.button(QMessageBox::Ok);
         shown.applicationModal = box.windowModality() == Qt::ApplicationModal;
         m_boxes.push_back(shown);

@@ -31,11 +31,13 @@ public:
 private:
     static Dialog *shown(const QString &objectName)
     {
-        if (auto *modal = qobject_cast<Dialog *>(QApplication::activeModalWidget()); modal && modal->objectName() == objectName)
+        if (auto *modal = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            modal && modal->objectName() == objectName)
             return modal;
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *window : windows)
-            if (auto *dialog = qobject_cast<Dialog *>(window); dialog && dialog->objectName() == objectName && dialog->isVisible())
+            if (auto *dialog = qobject_cast<Dialog *>(window);
+                dialog && dialog->objectName() == objectName && dialog->isVisible())
                 return dialog;
         return nullptr;
     }

@@ -19,6 +19,9 @@ struct RecordedBrowser {
     }
     // No connection server, as the contact command asks for it.
     void direct() { wb.applyNoProxy(); }
-    bool waitForLoads(int count) { return waitUntil([&] { return finished.count() >= count; }, 15000); }
+    bool waitForLoads(int count)
+    {
+        return waitUntil([&] { return finished.count() >= count; }, 15000);
+    }
     bool lastLoadOk() const { return finished.constLast().constFirst().toBool(); }
 };

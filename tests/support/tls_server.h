@@ -11,12 +11,12 @@ class TlsServer {
 public:
     TlsServer(const QString &host, quint16 port)
     {
-        const int made = QProcess::execute(QStringLiteral("openssl"),
-                                           {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                                            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                                            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + host,
-                                            QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:") + host,
-                                            QStringLiteral("-keyout"), key(), QStringLiteral("-out"), certificate()});
+        const int made = QProcess::execute(
+            QStringLiteral("openssl"),
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+             QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+             QStringLiteral("/CN=") + host, QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:") + host,
+             QStringLiteral("-keyout"), key(), QStringLiteral("-out"), certificate()});
         if (made != 0)
             qFatal("openssl could not make a certificate");
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);

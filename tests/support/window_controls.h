@@ -29,8 +29,11 @@ Control *named(const QObject &window, const char *name)
     return control;
 }
 
-#define TELVORIX_CONTROL(Window, Type, name) \
-    inline Type *name(const Window &window) { return named<Type>(window, #name); }
+#define TELVORIX_CONTROL(Window, Type, name)                                                                           \
+    inline Type *name(const Window &window)                                                                            \
+    {                                                                                                                  \
+        return named<Type>(window, #name);                                                                             \
+    }
 
 TELVORIX_CONTROL(Tana, QWidget, S)
 TELVORIX_CONTROL(Tana, QToolButton, gorus)

@@ -55,8 +55,10 @@ QString titleOf(Window window)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(display(), window, atom("_NET_WM_NAME"), 0, 4096, False, atom("UTF8_STRING"), &type,
-                           &format, &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display(), window, atom("_NET_WM_NAME"), 0, 4096, False, atom("UTF8_STRING"), &type, &format,
+                           &count, &after, &data)
+            == Success
+        && data) {
         const QString title = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(count));
         XFree(data);
         if (type == atom("UTF8_STRING"))
@@ -168,8 +170,9 @@ bool windowManagerRunning()
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    const bool set = XGetWindowProperty(display(), DefaultRootWindow(display()), atom("_NET_SUPPORTING_WM_CHECK"), 0,
-                                        1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success
+    const bool set = XGetWindowProperty(display(), DefaultRootWindow(display()), atom("_NET_SUPPORTING_WM_CHECK"), 0, 1,
+                                        False, XA_WINDOW, &type, &format, &count, &after, &data)
+                         == Success
                      && data && count == 1;
     const Window check = set ? *reinterpret_cast<const Window *>(data) : 0;
     if (data)
@@ -221,7 +224,9 @@ QStringList atomNames(WindowId window, const char *property)
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     if (XGetWindowProperty(display(), window, atom(property), 0, 1024, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success && data) {
+                           &data)
+            == Success
+        && data) {
         const auto *atoms = reinterpret_cast<const Atom *>(data);
         for (unsigned long i = 0; i < count; ++i) {
             if (char *name = XGetAtomName(display(), atoms[i])) {

@@ -93,7 +93,8 @@ private:
 // Reads "press HOST PORT" lines from stdin and presses GÖRÜŞMELER for each.
 class Presser : public QObject {
 public:
-    Presser(Client &client) : m_ana(client.ana), m_ayar(client.ayar), m_wb(*client.state.wb), m_stdin(STDIN_FILENO, QSocketNotifier::Read)
+    Presser(Client &client)
+        : m_ana(client.ana), m_ayar(client.ayar), m_wb(*client.state.wb), m_stdin(STDIN_FILENO, QSocketNotifier::Read)
     {
         connect(&m_stdin, &QSocketNotifier::activated, this, [this] { readCommands(); });
         QWebEngineView *view = m_wb.view();

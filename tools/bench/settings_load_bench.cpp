@@ -157,7 +157,8 @@ int main(int argc, char **argv)
         const Clock::time_point start = Clock::now();
         settings::retrieveConnectionServer(endpoints, ayar);
         client.push_back(msSince(start));
-        if (server.connectionsAccepted() != connectionsBefore + 1 || controls::autoserver(ayar)->text() != QLatin1String("127.0.0.3")) {
+        if (server.connectionsAccepted() != connectionsBefore + 1
+            || controls::autoserver(ayar)->text() != QLatin1String("127.0.0.3")) {
             std::fprintf(stderr, "the retrieval did not make its four requests over one connection\n");
             return 1;
         }
@@ -178,13 +179,14 @@ int main(int argc, char **argv)
     const double ours = median(client);
     std::printf("settings load, four GETs over one connection to a loopback server, %d runs each\n", runs);
     std::printf("  client (libcurl, in process)   median %8.3f ms   p90 %8.3f ms\n", ours, percentile90(client));
-    std::printf("  curl, one invocation           median %8.3f ms   p90 %8.3f ms   (whole process)\n",
-                median(curlWall), percentile90(curlWall));
+    std::printf("  curl, one invocation           median %8.3f ms   p90 %8.3f ms   (whole process)\n", median(curlWall),
+                percentile90(curlWall));
     std::printf("  curl, its four transfers       median %8.3f ms   p90 %8.3f ms   (sum of time_total)\n",
                 median(curlTransfers), percentile90(curlTransfers));
     std::printf("  ratio client / curl process    %.3f\n", ours / median(curlWall));
     std::printf("  ratio client / curl transfers  %.3f\n", ours / median(curlTransfers));
     if (curlFailures || curlExtraConnections)
-        std::printf("  note: %d curl runs failed, %d extra connections made by curl\n", curlFailures, curlExtraConnections);
+        std::printf("  note: %d curl runs failed, %d extra connections made by curl\n", curlFailures,
+                    curlExtraConnections);
     return 0;
 }

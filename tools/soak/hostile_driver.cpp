@@ -32,8 +32,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSocketNotifier>
@@ -56,8 +56,8 @@ const QSet<QString> questionNames{QStringLiteral("certificateQuestion"), QString
                                   QStringLiteral("pageDialog")};
 
 // The kinds of page: a popup kind opens from a link the user clicks on the opener page.
-const QList<QByteArray> popupKinds{"popup-cert", "popup-signin", "popup-download", "popup-alert", "popup-close",
-                                   "popup-navigate"};
+const QList<QByteArray> popupKinds{"popup-cert",  "popup-signin", "popup-download",
+                                   "popup-alert", "popup-close",  "popup-navigate"};
 const QList<QByteArray> pageKinds{"signin-storm", "download-storm", "dialog-flood", "permissions", "schemes"};
 
 // The questions seen and those that ended, counted until the process ends: a question open at
@@ -78,8 +78,9 @@ QByteArray argument(int argc, char **argv, const char *name, const QByteArray &f
 void click(QWebEngineView *view)
 {
     const QPoint at = view->mapToGlobal(view->rect().center());
-    QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QProcess::startDetached(QStringLiteral("xdotool"),
+                            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                             QStringLiteral("click"), QStringLiteral("1")});
 }
 
 QList<platform::browser::ClientWindow *> clientWindows()

@@ -57,7 +57,13 @@ int errorBoxes = 0; // default error boxes: a handler ended by a failure
 class Soak : public QObject {
 public:
     Soak(Client &client, QList<QByteArray> proxies, int seconds, quint32 seed, QList<QByteArray> only)
-        : m_state(client.state), m_ana(client.ana), m_ayar(client.ayar), m_hakk(client.hakk), m_proxies(std::move(proxies)), m_random(seed), m_only(std::move(only))
+        : m_state(client.state),
+          m_ana(client.ana),
+          m_ayar(client.ayar),
+          m_hakk(client.hakk),
+          m_proxies(std::move(proxies)),
+          m_random(seed),
+          m_only(std::move(only))
     {
         m_endAt = monotonicNs() + seconds * 1000000000LL;
         for (QWebEngineView *view : {m_state.wb->view(), controls::wb2(m_hakk)->view(), controls::wb3(m_hakk)->view()})
@@ -80,7 +86,7 @@ private:
         int weight;
         std::function<void()> press;
         std::function<QList<QWebEngineView *>()> loads; // the views that navigate
-        std::function<QByteArray()> applied;             // the proxy its apply chose, empty for none
+        std::function<QByteArray()> applied;            // the proxy its apply chose, empty for none
     };
 
     // Puts one of the proxies where a settings load leaves the retrieved connection server.
@@ -97,7 +103,12 @@ private:
         QWebEngineView *main = m_state.wb->view();
         const auto mainApply = [this] { return proxyOf(m_state.wb->ProxySettings); };
         return {
-            {"gorusmeler", 30, [this] { pickProxy(); controls::gorus(m_ana)->click(); }, [main] { return QList{main}; }, mainApply},
+            {"gorusmeler", 30,
+             [this] {
+                 pickProxy();
+                 controls::gorus(m_ana)->click();
+             },
+             [main] { return QList{main}; }, mainApply},
             {"kurumsal", 20,
              [this] {
                  pickProxy();
@@ -120,7 +131,9 @@ private:
              [] { return QList<QWebEngineView *>{}; }, mainApply},
             {"hakkinda", 15,
              [this] { controls::cxButton7(m_ana)->click(); }, // closed again once its two loads have ended
-             [this] { return QList{controls::wb2(m_hakk)->view(), controls::wb3(m_hakk)->view()}; },
+             [this] {
+                 return QList{controls::wb2(m_hakk)->view(), controls::wb3(m_hakk)->view()};
+             },
              [this] { return proxyOf(controls::wb3(m_hakk)->ProxySettings); }},
             {"tam_ekran", 10, [this] { controls::kucult(m_ana)->click(); }, [] { return QList<QWebEngineView *>{}; },
              [] { return QByteArray(); }},
@@ -180,7 +193,8 @@ private:
         m_pending.clear();
         if (m_hakk.isVisible())
             controls::cxButton1(m_hakk)->click(); // the next showing runs its show handler again
-        say("settled " + QByteArray::number(m_seq) + ' ' + QByteArray::number(monotonicNs()) + (timedOut ? " timeout" : ""));
+        say("settled " + QByteArray::number(m_seq) + ' ' + QByteArray::number(monotonicNs())
+            + (timedOut ? " timeout" : ""));
         // A short pause, so that a late request of this command still falls inside its window.
         QTimer::singleShot(60, this, [this] { next(); });
     }
