@@ -19,35 +19,44 @@
 
 namespace platform::browser {
 
+namespace {
+
+// Whether the download at `url` is the user's: one a page's view had the user's click or key for
+// within a browser's span, or one the client or the user allowed. One a page started by itself is
+// asked about once, by the page of that site (downloaded again if allowed), and goes no further;
+// with no page of the client left, or none of its site, nobody is asked.
+bool startedByTheUser(const QUrl &url, const QString &name)
+{
+    const QList<WebPage *> pages = WebPage::all();
+    for (WebPage *page : pages) {
+        if (page->downloads().takeUserStart(url))
+            return true;
+    }
+    for (WebPage *page : pages) {
+        if (page->url().host() != url.host() || page->url().scheme() != url.scheme())
+            continue;
+        if (!page->downloads().stopped())
+            page->downloads().ask(url, name);
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 void askWhereToSave(QWebEngineDownloadRequest *download)
 {
     if (download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
-    // The question belongs to the window the user is in, not to the download's page: the engine's
-    // page() of a download reads through a null pointer when the document that asked for it went
-    // before the engine asked the client (navigated away, its renderer ended), as a page's storm of
-    // downloads makes common. The page's own rule below still asks for it once, before any question.
+    // The question belongs to the window the user is in, and the download's page is found among the
+    // client's pages, never through the engine's page() of the download: that reads through a null
+    // pointer when the document that asked for it went before the engine asked the client (its
+    // window closed, navigated away, its renderer ended), as a page's storm of downloads makes common.
     QWidget *owner = QApplication::activeWindow();
-    // With no page of the client left (it is ending), there is nobody to ask.
-    if (WebPage::alive() == 0) {
-        download->cancel();
-        return;
-    }
     const QString name = safeFileName(download->suggestedFileName());
-    // A download that comes after its page is gone was no click of the user's.
-    if (!download->page()) {
+    if (!startedByTheUser(download->url(), name)) {
         download->cancel();
         return;
-    }
-    if (auto *page = qobject_cast<WebPage *>(download->page())) {
-        PageDownloads &rules = page->downloads();
-        if (!rules.takeUserStart(download->url())) {
-            // Started by the page alone: asked once, downloaded again if the user allows it.
-            download->cancel();
-            if (!rules.stopped())
-                rules.ask(download->url(), name);
-            return;
-        }
     }
     QFileDialog dialog(nullptr, QStringLiteral("Farklı Kaydet"));
     dialog.setObjectName(QStringLiteral("downloadSaveDialog"));

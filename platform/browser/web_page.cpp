@@ -16,12 +16,16 @@
 
 namespace platform::browser {
 namespace {
-int pages = 0;
+QList<WebPage *> &livePages()
+{
+    static QList<WebPage *> pages;
+    return pages;
+}
 } // namespace
 
 WebPage::WebPage(QObject *parent) : QWebEnginePage(webProfile(), parent)
 {
-    ++pages;
+    livePages().append(this);
     connect(this, &QWebEnginePage::authenticationRequired, &m_signIns, &SignInQuestions::askForServer);
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, &m_signIns,
             [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
@@ -67,12 +71,17 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
 
 WebPage::~WebPage()
 {
-    --pages;
+    livePages().removeOne(this);
 }
 
 int WebPage::alive()
 {
-    return pages;
+    return int(livePages().size());
+}
+
+const QList<WebPage *> &WebPage::all()
+{
+    return livePages();
 }
 
 QWidget *WebPage::window() const

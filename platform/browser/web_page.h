@@ -22,8 +22,9 @@ public:
     explicit WebPage(QObject *parent);
     ~WebPage() override;
 
-    // How many pages of the client there are now.
+    // How many pages of the client there are now, and which.
     static int alive();
+    static const QList<WebPage *> &all();
 
     PageDownloads &downloads();
 
