@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
-#include <QWebEnginePage>
 
 namespace platform::browser {
 

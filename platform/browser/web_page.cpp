@@ -74,11 +74,6 @@ WebPage::~WebPage()
     livePages().removeOne(this);
 }
 
-int WebPage::alive()
-{
-    return int(livePages().size());
-}
-
 const QList<WebPage *> &WebPage::all()
 {
     return livePages();

@@ -22,8 +22,7 @@ public:
     explicit WebPage(QObject *parent);
     ~WebPage() override;
 
-    // How many pages of the client there are now, and which.
-    static int alive();
+    // The pages of the client there are now.
     static const QList<WebPage *> &all();
 
     PageDownloads &downloads();
