@@ -1,7 +1,6 @@
 #include "platform/drawing.h"
 
 #include <QCoreApplication>
-#include <QQuickWindow>
 #include <QtGlobal>
 
 namespace platform {
@@ -59,14 +58,21 @@ DisplayFacts displayFacts()
 void chooseDrawing()
 {
     chosen() = drawingFor(displayFacts());
+    // What the engine needs of the toolkit before the application object, set here because the
+    // engine itself is loaded after it: one context shared among its views. The engine reads it also
+    // when it draws in software (where it cannot be made, and that is routine).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (chosen() == Drawing::Software) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // The scene graph's software backend, asked for by the variable the toolkit reads when the
+        // engine's first view is made.
+        qputenv("QT_QUICK_BACKEND", "software");
         // The engine makes a GL context at start whatever the scene graph draws with; without the
         // GL integration that context is not made, and no GL driver is loaded at all.
         if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
             qputenv("QT_XCB_GL_INTEGRATION", "none");
-    } else {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    } else if (qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")) {
+        // The scene graph on OpenGL, the engine's own drawing.
+        qputenv("QSG_RHI_BACKEND", "opengl");
     }
 }
 
