@@ -1,8 +1,8 @@
 // The order of the start-up as the user meets it: by the time the main window first appears, the
 // settings load and the proxy apply have run and the status line reads as designed; the engine's
 // views come after that first drawing, without the window being made anew, and the About dialog's
-// only when it is shown; the first GÖRÜŞMELER then goes out through the connection server the
-// start-up chose.
+// only when it is shown; the engine starts with the connection server the start-up chose, and the
+// first GÖRÜŞMELER goes out through it, also when it is pressed the moment the window appears.
 #include "platform/browser/browser.h"
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
@@ -27,12 +27,12 @@ public:
 
     bool seen = false;
     int configRequests = -1;
-    QNetworkProxy proxy;
     QString panelUrl, status;
     bool mainViewMade = true;
     WId windowId = 0;
 
     std::function<int()> countConfigRequests;
+    std::function<void()> atFirstExpose;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -41,11 +41,12 @@ protected:
         if (!seen && event->type() == QEvent::Expose && watched == window && window->isExposed()) {
             seen = true;
             configRequests = countConfigRequests();
-            proxy = QNetworkProxy::applicationProxy();
             panelUrl = m_client.state.PANELURL;
             status = m_client.ana.statusText();
             mainViewMade = m_client.state.wb->findChild<QWebEngineView *>() != nullptr;
             windowId = m_client.ana.winId();
+            if (atFirstExpose)
+                atFirstExpose();
         }
         return false;
     }
@@ -85,12 +86,17 @@ private:
 private slots:
     void init() { clearRequests(); }
 
-    void firstCommandMeetsTheSettingsAndTheProxyOfTheStart()
+    void start(TempWorkingDir &dir)
     {
-        TempWorkingDir dir;
         dir.putAllSettingsFiles();
         dir.put(QStringLiteral("bin/pbx.dat"), "4");
         dir.put(QStringLiteral("bin/oto.dat"), "1");
+    }
+
+    void firstCommandMeetsTheSettingsAndTheProxyOfTheStart()
+    {
+        TempWorkingDir dir;
+        start(dir);
         ClientFixture c(endpoints());
         controls::Timer2(c.ana)->stop();
         FirstExposeRecord first(c);
@@ -99,14 +105,15 @@ private slots:
         c.ana.show();
         QVERIFY(waitUntil([&] { return first.seen; }, 10000));
         QCOMPARE(first.configRequests, 4);
-        QCOMPARE(first.proxy.hostName(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(first.proxy.port(), proxy.port());
         QCOMPARE(first.panelUrl, QStringLiteral("https://santral4.telvorix.test/dahili"));
         QCOMPARE(first.status, QStringLiteral("Telvorix 2014"));
         QVERIFY2(!first.mainViewMade, "the engine's view was made before the window first appeared");
 
-        // The main view follows the first drawing by itself; the About dialog's wait for its showing.
+        // The main view follows the first drawing by itself, on the proxy the start-up chose; the
+        // About dialog's views wait for its showing.
         QVERIFY(waitUntil([&] { return hasView(c.state.wb); }, 10000));
+        QCOMPARE(QNetworkProxy::applicationProxy().hostName(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(QNetworkProxy::applicationProxy().port(), proxy.port());
         QVERIFY(!hasView(controls::wb2(c.hakk)));
         QVERIFY(!hasView(controls::wb3(c.hakk)));
 
@@ -116,6 +123,30 @@ private slots:
         QVERIFY(mappedHosts["panel4.telvorix.test"].requests().empty());
         // The window the user saw first is the one that shows the page: not made anew for the view.
         QCOMPARE(c.ana.winId(), first.windowId);
+        c.ana.close();
+    }
+
+    // Pressed before the engine has started: the command waits for it and goes out as it would later.
+    void commandPressedAsTheWindowAppearsIsServed()
+    {
+        TempWorkingDir dir;
+        start(dir);
+        ClientFixture c(endpoints());
+        controls::Timer2(c.ana)->stop();
+        FirstExposeRecord first(c);
+        first.countConfigRequests = [this] { return int(config.requests().size()); };
+        bool viewBeforePress = true;
+        first.atFirstExpose = [&] {
+            viewBeforePress = hasView(c.state.wb);
+            controls::gorus(c.ana)->click();
+        };
+
+        c.ana.show();
+        QVERIFY(waitUntil([&] { return first.seen; }, 10000));
+        QVERIFY(!viewBeforePress);
+        QVERIFY(waitUntil([&] { return proxy.requestLines().contains("CONNECT panel4.telvorix.test:443 HTTP/1.1"); },
+                          15000));
+        QVERIFY(mappedHosts["panel4.telvorix.test"].requests().empty());
         c.ana.close();
     }
 };

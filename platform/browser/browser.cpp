@@ -1,30 +1,16 @@
 #include "platform/browser/browser.h"
 
-#include "platform/browser/download_rules.h"
-#include "platform/browser/proxy_take_up.h"
-#include "platform/browser/proxy_text.h"
 #include "platform/browser/web_address.h"
-#include "platform/browser/web_page.h"
-#include "platform/browser/web_view.h"
 #include "platform/drawing.h"
 #include "platform/failure.h"
 
 #include <QMetaObject>
-#include <QQuickWidget>
+#include <QOpenGLWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
 
 namespace platform::browser {
 namespace {
-
-void fill(QWidget *browser, QWidget *view)
-{
-    browser->layout()->addWidget(view);
-    // The engine hands the focus on to the page's own widget once it has made one.
-    view->setFocusPolicy(Qt::StrongFocus);
-    browser->setFocusProxy(view);
-}
 
 // A load that was stopped or replaced by another one is no failure.
 constexpr int abortedByEngine = -3;
@@ -53,44 +39,43 @@ PlainBrowser::PlainBrowser(QWidget *parent) : QWidget(parent)
     // has the window composed that way from its creation, so the view's arrival does not make it
     // anew. Drawn in software, the window is the same either way.
     if (platform::chosenDrawing() == platform::Drawing::OpenGL)
-        (new QQuickWidget(this))->hide();
+        (new QOpenGLWidget(this))->hide();
 }
+
+// The view's widget is a child of this one: the toolkit deletes it after the view is gone.
+PlainBrowser::~PlainBrowser() = default;
 
 void PlainBrowser::navigate(const QString &address)
 {
-    // The client's own navigation is the user's command: a download it leads to goes to the save dialog.
-    const QUrl url = navigationUrl(address);
-    webView().webPage()->downloads().allowOnce(url);
-    ProxyTakeUp::instance().navigate(webView().webPage(), url);
+    engineView().navigate(navigationUrl(address));
 }
 
 QUrl PlainBrowser::url() const
 {
     // The browser's own page, also while it is shown full screen in a view of its own.
-    return m_view ? m_view->webPage()->url() : QUrl();
+    return m_view ? m_view->url() : QUrl();
 }
 
-QWebEngineView *PlainBrowser::view()
-{
-    return &webView();
-}
-
-WebView &PlainBrowser::webView()
+EngineView &PlainBrowser::engineView()
 {
     if (!m_view) {
-        m_view = new WebView(this);
-        fill(this, m_view);
-        viewMade(*m_view);
+        m_view = engine().makeView(*this, failureReport());
+        QWidget *view = m_view->widget();
+        layout()->addWidget(view);
+        // The engine hands the focus on to the page's own widget once it has made one.
+        view->setFocusPolicy(Qt::StrongFocus);
+        setFocusProxy(view);
     }
     return *m_view;
 }
 
 void PlainBrowser::paintEvent(QPaintEvent *event)
 {
-    // Made from the event loop once this first drawing has reached the screen.
+    // Made from the event loop once this first drawing has reached the screen; a module that
+    // cannot be loaded is reported there like any failed command.
     if (!m_view && !m_viewQueued) {
         m_viewQueued = true;
-        QTimer::singleShot(0, this, [this] { webView(); });
+        QTimer::singleShot(0, this, [this] { guarded([this] { engineView(); }); });
     }
     QWidget::paintEvent(event);
 }
@@ -102,27 +87,25 @@ EmbeddedBrowser::EmbeddedBrowser(const ProxySettingsGroup &stored, QWidget *pare
         applyProxy();
 }
 
-void EmbeddedBrowser::viewMade(WebView &view)
+NavigationFailed EmbeddedBrowser::failureReport()
 {
-    connect(view.webPage(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == abortedByEngine)
+    return [this](const QUrl &failed, int errorCode) {
+        if (errorCode == abortedByEngine)
             return;
         // The handler shows a modal box; it runs from the event loop, not inside the engine's call.
-        const QUrl failed = info.url();
-        const int status = info.errorCode();
         QMetaObject::invokeMethod(
-            this, [this, failed, status] { emit navigateError(failed, status); }, Qt::QueuedConnection);
-    });
+            this, [this, failed, errorCode] { emit navigateError(failed, errorCode); }, Qt::QueuedConnection);
+    };
 }
 
 void EmbeddedBrowser::applyProxy()
 {
-    ProxyTakeUp::instance().apply(networkProxyFor(ProxySettings.Address, ProxySettings.Port));
+    browser::applyProxy(ProxySettings.Address, ProxySettings.Port);
 }
 
 void EmbeddedBrowser::applyNoProxy()
 {
-    ProxyTakeUp::instance().apply(QNetworkProxy(QNetworkProxy::NoProxy));
+    browser::applyNoProxy();
 }
 
 } // namespace platform::browser

@@ -2,15 +2,17 @@
 // The embedded browser: a view of the web engine with its own proxy settings group. The group is
 // plain storage; the proxy apply puts it in force as the one proxy of every view of the client,
 // taken up before the next navigation of any of them.
+#include "platform/browser/engine.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+
 class QWebEngineView;
 
 namespace platform::browser {
-
-class WebView;
 
 struct ProxySettingsGroup {
     QString Address;
@@ -19,12 +21,14 @@ struct ProxySettingsGroup {
 };
 
 // A plain view without a proxy settings group of its own: it uses whatever proxy is in force.
-// The engine's view is made when it is first needed or right after the browser is first drawn,
-// so a window shows at once and a browser never shown or used costs no engine memory.
+// The engine's view is made when it is first needed or right after the browser is first drawn
+// (the engine's module loaded then, engine.h), so a window shows at once and a browser never shown
+// or used costs no engine memory.
 class PlainBrowser : public QWidget {
     Q_OBJECT
 public:
     explicit PlainBrowser(QWidget *parent = nullptr);
+    ~PlainBrowser() override;
 
     // Starts a navigation and returns. An address without a scheme is completed as a typed one
     // ("firma.com.tr" opens http://firma.com.tr). Throws PlatformError when the address is no URL
@@ -32,17 +36,18 @@ public:
     void navigate(const QString &address);
 
     QUrl url() const;
-    // The engine's view, made now if it has not been yet.
+    // The engine's view, made now if it has not been yet. For the programs that link the engine's
+    // module (tests, the tools' drivers): it is defined there.
     QWebEngineView *view();
 
 protected:
-    WebView &webView();
-    // The engine's view has just been made.
-    virtual void viewMade(WebView &) {}
+    EngineView &engineView();
+    // What a failed main-frame load of the view is reported to; none by default.
+    virtual NavigationFailed failureReport() { return {}; }
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    WebView *m_view = nullptr;
+    std::unique_ptr<EngineView> m_view;
     bool m_viewQueued = false;
 };
 
@@ -63,7 +68,7 @@ public:
     void applyNoProxy();
 
 protected:
-    void viewMade(WebView &view) override;
+    NavigationFailed failureReport() override;
 
 signals:
     // A navigation of the main frame failed: no connection, a proxy error, an error status. Raised

@@ -1,0 +1,74 @@
+// The engine's module: the views of the client's browsers on Qt WebEngine, with the proxy take-up
+// in front of them. It registers its engine as it is loaded (engine.h).
+#include "platform/browser/browser.h"
+#include "platform/browser/download_rules.h"
+#include "platform/browser/engine.h"
+#include "platform/browser/proxy_take_up.h"
+#include "platform/browser/proxy_text.h"
+#include "platform/browser/web_page.h"
+#include "platform/browser/web_view.h"
+
+#include <QPointer>
+#include <QWebEngineLoadingInfo>
+
+namespace platform::browser {
+namespace {
+
+class ModuleView final : public EngineView {
+public:
+    ModuleView(QWidget &browser, NavigationFailed failed) : m_view(new WebView(&browser))
+    {
+        if (failed) {
+            QObject::connect(m_view->webPage(), &QWebEnginePage::loadingChanged, m_view,
+                             [failed](const QWebEngineLoadingInfo &info) {
+                                 if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                                     failed(info.url(), info.errorCode());
+                             });
+        }
+    }
+
+    QWidget *widget() override { return m_view; }
+
+    void navigate(const QUrl &url) override
+    {
+        // The client's own navigation is the user's command: a download it leads to goes to the
+        // save dialog.
+        m_view->webPage()->downloads().allowOnce(url);
+        ProxyTakeUp::instance().navigate(m_view->webPage(), url);
+    }
+
+    QUrl url() const override { return m_view ? m_view->webPage()->url() : QUrl(); }
+
+private:
+    // A child of its browser, which deletes it.
+    QPointer<WebView> m_view;
+};
+
+class ModuleEngine final : public Engine {
+public:
+    std::unique_ptr<EngineView> makeView(QWidget &browser, NavigationFailed failed) override
+    {
+        return std::make_unique<ModuleView>(browser, std::move(failed));
+    }
+    void applyProxy(const QString &address, int port) override
+    {
+        ProxyTakeUp::instance().apply(networkProxyFor(address, port));
+    }
+    void applyNoProxy() override { ProxyTakeUp::instance().apply(QNetworkProxy(QNetworkProxy::NoProxy)); }
+};
+
+// Made as the module is loaded, whether at run time or with a program that links it.
+const bool registered = [] {
+    static ModuleEngine instance;
+    registerEngine(instance);
+    return true;
+}();
+
+} // namespace
+
+QWebEngineView *PlainBrowser::view()
+{
+    return static_cast<WebView *>(engineView().widget());
+}
+
+} // namespace platform::browser
