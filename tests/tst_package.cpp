@@ -191,12 +191,14 @@ private slots:
         QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join(QLatin1Char('\n'))));
     }
 
-    // One program on PATH, the launcher; the executable in a folder of its own.
+    // One program on PATH, the launcher; the executable and its libraries in a folder of their own.
     void installsTheLauncherAloneOnPath()
     {
         QStringList expected{QStringLiteral("/etc/telvorix-musteri-paneli/README"),
                              QStringLiteral("/usr/bin/telvorix-musteri-paneli"),
-                             QStringLiteral("/usr/lib/telvorix-musteri-paneli/telvorix_musteri_paneli"),
+                             QStringLiteral(TELVORIX_CLIENT_DIR "/libtelvorix_browser.so"),
+                             QStringLiteral(TELVORIX_CLIENT_DIR "/libtelvorix_platform.so"),
+                             QStringLiteral(TELVORIX_CLIENT_DIR "/telvorix_musteri_paneli"),
                              QStringLiteral("/usr/share/applications/telvorix-musteri-paneli.desktop"),
                              QStringLiteral("/usr/share/doc/telvorix-musteri-paneli/changelog.gz"),
                              QStringLiteral("/usr/share/doc/telvorix-musteri-paneli/copyright"),
