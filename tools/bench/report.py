@@ -212,6 +212,10 @@ def table(results, meta):
             steps = st.get(f"{who}_ms_since_exec")
             if steps:
                 lines.append(f"  {label}: " + ", ".join(f"{n} {v['median']:.0f}" for n, v in steps.items()))
+    loads = meta.get("load_by_figure")
+    if loads:
+        lines.append("")
+        lines.append("load average as each figure started: " + "; ".join(f"{k} {v}" for k, v in loads.items()))
     return "\n".join(lines), rows.objects
 
 
