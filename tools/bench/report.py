@@ -80,6 +80,9 @@ def _startup(rows, results):
     if s:
         rows.add("1 start-up, window mapped", s["client_exec_to_mapped_ms"], "floor", s["floor_exec_to_mapped_ms"],
                  r=s["ratio_to_floor_mapped"], goal="<= 1.05", met=_below(s["ratio_to_floor_mapped"], 1.05))
+    if s and s.get("bare_exec_to_mapped_ms"):
+        rows.add("  against the bare window", s["client_all_exec_to_mapped_ms"], "bare window",
+                 s["bare_exec_to_mapped_ms"], r=s.get("ratio_to_bare_mapped"), note="(Qt Widgets alone, same rounds)")
     if st and st.get("ready"):
         rd = st["ready"]
         rows.add("  ready (driver)", rd["client_ms"], "floor loadFinished", rd["floor_loadFinished_ms"], r=rd["ratio"],
