@@ -192,6 +192,18 @@ def _wrong(presses):
     return {"count": presses["wrong_proxy"], "text": f"{presses['wrong_proxy']} of {presses['presses']} wrong"}
 
 
+def _first(rows, results):
+    """The first command at map: its figure, whose bar is its goal's."""
+    f = results.get("first")
+    if f:
+        rows.add("first: Kurumsal Giriş Yap at map", f["client_exec_to_request_ms"], "floor's page",
+                 f["floor_exec_to_request_ms"], r=f["ratio"],
+                 note=f"(exec to the request; {f['lost']} of {f['presses']} presses lost, "
+                      f"{f['pressed_while_engine_starting']} pressed before the engine's helper ran; "
+                      f"{'/'.join(f['via']) or '?'})")
+        rows.add("  pressed", f["client_exec_to_pressed_ms"], "", None, note="(exec to the press, at the map)")
+
+
 def table(results, meta):
     """The table as text, and its rows as objects."""
     rows = Rows()
@@ -199,6 +211,7 @@ def table(results, meta):
     _memory(rows, results)
     _commands(rows, results)
     _peers(rows, results)
+    _first(rows, results)
     load = f", load {meta['load']}" if meta.get("load") else ""
     machine = f"{meta['cores']} cores ({meta.get('machine', '')}{load})"
     lines = [f"Telvorix bench {meta['date']}, {machine}, {meta['mode']} run"]
