@@ -204,6 +204,20 @@ def _first(rows, results):
         rows.add("  pressed", f["client_exec_to_pressed_ms"], "", None, note="(exec to the press, at the map)")
 
 
+def _cold(rows, results):
+    """The cold start: its figures, whose bars are its goals'."""
+    cold = results.get("cold")
+    if cold and cold.get("not_measured"):
+        rows.cells.append(("cold start", "not measured", "", "", f"({cold['not_measured']})"))
+    elif cold:
+        probe = cold.get("read_after_drop_mib_s")
+        rows.add("cold start, window mapped", cold["client_exec_to_mapped_ms"], "floor",
+                 cold["floor_exec_to_mapped_ms"], r=cold["ratio_mapped"],
+                 note=f"(the engine library read at {probe:.0f} MiB/s after a drop)" if probe else "")
+        rows.add("  ready (driver)", cold["client_ready_ms"], "floor loadFinished",
+                 cold["floor_exec_to_loadFinished_ms"], r=cold["ratio_ready"])
+
+
 def table(results, meta):
     """The table as text, and its rows as objects."""
     rows = Rows()
@@ -212,6 +226,7 @@ def table(results, meta):
     _commands(rows, results)
     _peers(rows, results)
     _first(rows, results)
+    _cold(rows, results)
     load = f", load {meta['load']}" if meta.get("load") else ""
     machine = f"{meta['cores']} cores ({meta.get('machine', '')}{load})"
     lines = [f"Telvorix bench {meta['date']}, {machine}, {meta['mode']} run"]
