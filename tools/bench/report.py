@@ -218,7 +218,8 @@ def _first(rows, results):
         rows.add("first: Kurumsal Giriş Yap at map", f["client_exec_to_request_ms"], "floor's page",
                  f["floor_exec_to_request_ms"], r=f["ratio"],
                  note=f"(exec to the request; {f['lost']} of {f['presses']} presses lost, "
-                      f"{f['pressed_while_engine_starting']} pressed before the engine's helper ran; "
+                      f"{f['pressed_while_engine_starting']} pressed before the engine's helper ran, "
+                      f"{f.get('pressed_before_engine_loaded', 0)} before its library was loaded; "
                       f"{'/'.join(f['via']) or '?'})")
         rows.add("  pressed", f["client_exec_to_pressed_ms"], "", None, note="(exec to the press, at the map)")
 
