@@ -315,7 +315,8 @@ def _goals(rows, results, meta):
                           + load("cold")))
     m = results.get("memory")
     if m and m.get("ratio"):
-        value = of(m["ratio"])
+        # Paired round by round: the median of the rounds' ratios.
+        value = m["ratio"]["pairs"]["median"] if m["ratio"].get("pairs") else of(m["ratio"])
         unique = (f"pages counted once {m['client_unique_mib']['median']:.0f} against "
                   f"{m['floor_unique_mib']['median']:.0f} MiB" if m.get("client_unique_mib")
                   and m.get("floor_unique_mib") else "pages counted once not read (needs root)")
@@ -329,8 +330,8 @@ def _goals(rows, results, meta):
                 if meta.get("outside_engine_programs_at_once") else "")
         else:
             others = "; no other engine program ran during the run"
-        goals.append(("G5", "G5 memory: PSS of the tree, x floor", m["client_pss_mib"], "floor", m["floor_pss_mib"],
-                      _times(value, 1.0), "<= 1.0x", {"ratio": value}, {"ratio": 1.0}, value <= 1.0,
+        goals.append(("G5", "G5 memory: PSS of the tree, x floor, paired", m["client_pss_mib"], "floor",
+                      m["floor_pss_mib"], _times(value, 1.0), "<= 1.0x", {"ratio": value}, {"ratio": 1.0}, value <= 1.0,
                       f"{unique}{others}; {load('memory')}", "MiB"))
     if not goals:
         return
