@@ -9,17 +9,24 @@
 //         [--size WxH]              in a window of that size (the client's as it is shown)
 //         [--opengl]                drawing through OpenGL whatever the display (the engine's
 //                                   default), not as the client chooses for it
+//   floor --loads [--proxy H:P]     loads about:blank and prints "ready T" at its loadFinished; then,
+//                                   for each line "load URL" on stdin, prints "load T" and calls the
+//                                   view's load() of URL at once, and "loadFinished ok T" (or failed)
+//                                   at its end: the least time from a command to its request, beside
+//                                   the client's commands pressed when it is idle
 //   floor --steps                   as the first, and prints "step NAME T" (CLOCK_MONOTONIC, ns) on
 //                                   the way, at the steps the client's entry has too, and at the
 //                                   window's first expose
 //
-// Each line goes out unbuffered, so a reader on the other end of a pipe can timestamp it.
+// Each line goes out unbuffered, so a reader on the other end of a pipe can timestamp it; T is
+// CLOCK_MONOTONIC in nanoseconds, the clock the bench reads too.
 #include "platform/drawing.h"
 #include "tools/driver.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QNetworkProxy>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -27,6 +34,7 @@
 #include <QWebEngineView>
 
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +45,44 @@ void step(const char *name)
     if (timed)
         driver::sayTimed(QByteArray("step ") + name);
 }
+
+// Reads "load URL" lines from stdin and loads each URL in the view, stamping the call.
+class Loads : public QObject {
+public:
+    explicit Loads(QWebEngineView &view) : m_view(view), m_stdin(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        connect(&m_stdin, &QSocketNotifier::activated, this, [this] { readCommands(); });
+    }
+
+private:
+    void readCommands()
+    {
+        char chunk[4096];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) {
+            m_stdin.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        m_pending.append(chunk, n);
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QList<QByteArray> words = m_pending.left(end).trimmed().split(' ');
+            m_pending.remove(0, end + 1);
+            if (words.size() == 2 && words[0] == "load") {
+                const QUrl url(QString::fromLatin1(words[1]));
+                driver::sayTimed("load");
+                m_view.load(url);
+            } else if (words.value(0) == "quit") {
+                QCoreApplication::quit();
+            }
+        }
+    }
+
+    QWebEngineView &m_view;
+    QSocketNotifier m_stdin;
+    QByteArray m_pending;
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -58,6 +104,7 @@ int main(int argc, char **argv)
     step("application");
 
     const QStringList args = QCoreApplication::arguments();
+    const bool loads = args.contains(QStringLiteral("--loads"));
     const qsizetype stayAt = args.indexOf(QStringLiteral("--stay"));
     const bool stay = stayAt > 0 && stayAt + 1 < args.size();
     const QUrl url = stay ? QUrl(args.at(stayAt + 1)) : QUrl(QStringLiteral("about:blank"));
@@ -91,7 +138,18 @@ int main(int argc, char **argv)
             size = QSize(wh.at(0).toInt(), wh.at(1).toInt());
     }
     view.setFixedSize(size);
-    QObject::connect(&view, &QWebEngineView::loadFinished, &application, [stay](bool ok) {
+    std::unique_ptr<Loads> commands;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &application, [stay, loads, &view, &commands](bool ok) {
+        if (loads) {
+            // The first is about:blank's: the view is up and takes commands from then on.
+            if (!commands) {
+                commands = std::make_unique<Loads>(view);
+                driver::sayTimed("ready");
+            } else {
+                driver::sayTimed(ok ? "loadFinished ok" : "loadFinished failed");
+            }
+            return;
+        }
         driver::say(stay ? (ok ? "loadFinished ok" : "loadFinished failed") : "loadFinished");
         if (!stay)
             QCoreApplication::quit();

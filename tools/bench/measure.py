@@ -3,6 +3,7 @@
 import os
 import re
 import statistics
+import threading
 from array import array
 
 from peers.processes import process_tree, rollup_kib
@@ -77,6 +78,95 @@ def outside_mappers(root, library="libQt6WebEngineCore"):
         except OSError:
             continue
     return count
+
+
+def engine_program(pid):
+    """What engine program `pid` is, by its name or, failing that, by the engine library it maps:
+    "QtWebEngineProcess", "chromium", "falkon", "telvorix client", "other Qt WebEngine program";
+    None for any other process, or one that has ended."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            first = f.read().split(b"\0")[0].decode("utf-8", "replace")
+    except OSError:
+        return None
+    # Chromium writes its arguments over its own name, separated by blanks.
+    name = os.path.basename(first.split(" ")[0])
+    for kind, names in (("QtWebEngineProcess", ("QtWebEngineProcess",)), ("chromium", ("chromium", "chrome")),
+                        ("falkon", ("falkon",)), ("telvorix client", ("telvorix_musteri_paneli",))):
+        if name in names:
+            return kind
+    try:
+        with open(f"/proc/{pid}/maps") as f:
+            return "other Qt WebEngine program" if "libQt6WebEngineCore" in f.read() else None
+    except OSError:
+        return None
+
+
+class OutsideEngines:
+    """Watches the machine, every `period_s` while the run lasts, for engine programs that are not
+    the run's own: other users' clients, tests, Chromium. They share the engine's pages with the
+    run's programs and so lower every PSS the run measures. The run's own are this process's
+    descendants and whatever is left in the sessions of the children it started (`own_sessions`,
+    a set it fills as it starts them: a helper can outlive its parent and be adopted by init)."""
+
+    def __init__(self, own_sessions, period_s=2.0):
+        self.seen = {}  # (pid, start time) -> kind
+        self.most_at_once = 0
+        self._checked = {}
+        self._own = os.getpid()
+        self._own_sessions = own_sessions
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._loop, args=(period_s,), daemon=True)
+        self._thread.start()
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join(5)
+
+    def kinds(self):
+        """How many distinct processes of each kind were seen during the run."""
+        counts = {}
+        for kind in list(self.seen.values()):
+            counts[kind] = counts.get(kind, 0) + 1
+        return counts
+
+    def _loop(self, period_s):
+        while not self._stop.is_set():
+            self.scan()
+            self._stop.wait(period_s)
+
+    def scan(self):
+        parents, starts, sessions = {}, {}, {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            fields = stat[stat.rfind(")") + 2:].split()
+            parents[int(entry)], sessions[int(entry)], starts[int(entry)] = int(fields[1]), int(fields[3]), fields[19]
+        running = 0
+        for pid, start in starts.items():
+            key = (pid, start)
+            if key in self._checked:
+                running += 1 if self._checked[key] else 0
+                continue
+            ancestor, ours = pid, sessions[pid] in self._own_sessions
+            for _ in range(64):
+                if ancestor == self._own:
+                    ours = True
+                    break
+                if ancestor <= 1 or ancestor not in parents:
+                    break
+                ancestor = parents[ancestor]
+            kind = None if ours else engine_program(pid)
+            self._checked[key] = kind
+            if kind:
+                self.seen[key] = kind
+                running += 1
+        self.most_at_once = max(self.most_at_once, running)
 
 
 def drawing(pid):

@@ -5,7 +5,10 @@
 
 prints it again from a run's bench.json, or with --readme puts it in the README's Performance
 section. Each row is also
-an object with stable keys: client_ms or client_mib, against_ms or against_mib, ratio, goal, met."""
+an object with stable keys: client_ms or client_mib, against_ms or against_mib, ratio, goal, met. The
+rows of the goals' block, at the table's end, have for "goal" an object: the goal's name (G1 ...),
+its bar and the figure's value (each a ratio, a time in ms or a count of lost presses), and met: true,
+false, or null when it was not measured."""
 
 import json
 import os
@@ -61,6 +64,22 @@ class Rows:
         self.objects.append({"row": label.strip(), "client_count": client["count"], "against": against_text,
                              "ratio": None, "goal": goal, "met": met})
 
+    def add_goal(self, name, label, client, against_name, against, value_text, bar_text, value, bar, met, note,
+                 unit="ms"):
+        """A goal's row: its figure beside what it is held to, its value and bar as text, and in
+        bench.json as the object "goal" (name, bar, value, met); met None when not measured."""
+        key = "mib" if unit == "MiB" else "ms"
+        verdict = "not measured" if met is None else "met" if met else "MISSED"
+        against_text = f"{against_name} {_fmt(against, unit, 1)}" if against else against_name
+        self.cells.append((label, _fmt(client, unit, 1) if client else "", against_text, value_text,
+                           f"{bar_text} {verdict} ({note})" if note else f"{bar_text} {verdict}".strip()))
+        self.objects.append({
+            "row": label.strip(), f"client_{key}": client and round(client["median"], 2),
+            "client_spread": _spread(client), "against": against_name,
+            f"against_{key}": against and round(against["median"], 2), "against_spread": _spread(against),
+            "goal": {"name": name, "bar": bar, "bar_text": bar_text, "value": value, "met": met},
+            "met": met, "note": note or None})
+
     def text(self):
         widths = [max(len(str(row[i])) for row in self.cells) for i in range(5)]
         lines = []
@@ -80,6 +99,9 @@ def _startup(rows, results):
     if s:
         rows.add("1 start-up, window mapped", s["client_exec_to_mapped_ms"], "floor", s["floor_exec_to_mapped_ms"],
                  r=s["ratio_to_floor_mapped"], goal="<= 1.05", met=_below(s["ratio_to_floor_mapped"], 1.05))
+    if s and s.get("bare_exec_to_mapped_ms"):
+        rows.add("  against the bare window", s["client_all_exec_to_mapped_ms"], "bare window",
+                 s["bare_exec_to_mapped_ms"], r=s.get("ratio_to_bare_mapped"), note="(Qt Widgets alone, same rounds)")
     if st and st.get("ready"):
         rd = st["ready"]
         rows.add("  ready (driver)", rd["client_ms"], "floor loadFinished", rd["floor_loadFinished_ms"], r=rd["ratio"],
@@ -189,6 +211,136 @@ def _wrong(presses):
     return {"count": presses["wrong_proxy"], "text": f"{presses['wrong_proxy']} of {presses['presses']} wrong"}
 
 
+def _first(rows, results):
+    """The first command at map: its figure, whose bar is its goal's."""
+    f = results.get("first")
+    if f:
+        rows.add("first: Kurumsal Giriş Yap at map", f["client_exec_to_request_ms"], "floor's page",
+                 f["floor_exec_to_request_ms"], r=f["ratio"],
+                 note=f"(exec to the request; {f['lost']} of {f['presses']} presses lost, "
+                      f"{f['pressed_while_engine_starting']} pressed before the engine's helper ran, "
+                      f"{f.get('pressed_before_engine_loaded', 0)} before its library was loaded; "
+                      f"{'/'.join(f['via']) or '?'})")
+        rows.add("  pressed", f["client_exec_to_pressed_ms"], "", None, note="(exec to the press, at the map)")
+
+
+def _cold(rows, results):
+    """The cold start: its figures, whose bars are its goals'."""
+    cold = results.get("cold")
+    if cold and cold.get("not_measured"):
+        rows.cells.append(("cold start", "not measured", "", "", f"({cold['not_measured']})"))
+    elif cold:
+        probe = cold.get("read_after_drop_mib_s")
+        rows.add("cold start, window mapped", cold["client_exec_to_mapped_ms"], "floor",
+                 cold["floor_exec_to_mapped_ms"], r=cold["ratio_mapped"],
+                 note=f"(the engine library read at {probe:.0f} MiB/s after a drop)" if probe else "")
+        rows.add("  ready (driver)", cold["client_ready_ms"], "floor loadFinished",
+                 cold["floor_exec_to_loadFinished_ms"], r=cold["ratio_ready"])
+
+
+# The commands of the idle figure, by their keys in the results, in the order they are pressed.
+COMMANDS = (("kurumsal", "Kurumsal Giriş Yap"), ("gorus", "GÖRÜŞMELER, CONNECT"), ("bize", "BİZE ULAŞIN"),
+            ("hakkinda_proxy", "Hakkında, through the proxy"), ("hakkinda_direct", "Hakkında, direct"))
+
+
+def _times(value, bar):
+    """A ratio as a goal's row prints it: with a third decimal where two would hide which side of
+    its bar it is on."""
+    if value is None:
+        return "n/a"
+    return f"{value:.3f}x" if round(value, 2) == bar and value != bar else f"{value:.2f}x"
+
+
+def _goals(rows, results, meta):
+    """The start-up goals, each with its figure, its bar and met or MISSED, and the load average as
+    its figure started."""
+    loads = meta.get("load_by_figure", {})
+
+    def load(*figures):
+        found = [f"load {loads[f].split()[0]}" for f in figures if f in loads]
+        return ", ".join(found)
+
+    def of(r):
+        return r and r["of_medians"]
+    goals = []
+    s, st = results.get("startup"), results.get("steps")
+    if s and s.get("ratio_to_bare_mapped"):
+        value = of(s["ratio_to_bare_mapped"])
+        goals.append(("G1", "G1 exec to mapped, x bare window", s["client_all_exec_to_mapped_ms"], "bare window",
+                      s["bare_exec_to_mapped_ms"], _times(value, 2.0), "<= 2.0x", {"ratio": value}, {"ratio": 2.0},
+                      value <= 2.0, load("startup")))
+    if st and st.get("ready") and st["ready"].get("ratio"):
+        value = of(st["ready"]["ratio"])
+        goals.append(("G1", "G1 ready (driver), x floor loadFinished", st["ready"]["client_ms"], "floor loadFinished",
+                      st["ready"]["floor_loadFinished_ms"], _times(value, 1.0), "<= 1.0x", {"ratio": value},
+                      {"ratio": 1.0}, value <= 1.0, load("steps")))
+    f = results.get("first")
+    if f:
+        value = of(f["ratio"])
+        met = value is not None and value <= 1.15 and f["lost"] == 0
+        goals.append(("G2", "G2 first command at map, x floor", f["client_exec_to_request_ms"], "floor's page",
+                      f["floor_exec_to_request_ms"], f"{_times(value, 1.15)}; {f['lost']} lost",
+                      "<= 1.15x, none lost", {"ratio": value, "lost": f["lost"]},
+                      {"ratio": 1.15, "lost": 0}, met, load("first")))
+    c = results.get("commands")
+    if c:
+        for key, label in COMMANDS:
+            if key not in c:
+                continue
+            x, value = c[key]["client_ms"], of(c[key]["ratio"])
+            median = x and x["median"]
+            met = (median is not None and value is not None and median <= 10 and value <= 1.1
+                   and c[key]["lost"] == 0)
+            text = f"{median:.1f} ms; {_times(value, 1.1)}" if median is not None else "n/a"
+            goals.append(("G3", f"G3 idle, press to request: {label}", x, "floor load()", c[key]["floor_ms"],
+                          f"{text}; {c[key]['lost']} lost", "<= 10 ms, <= 1.1x, none lost",
+                          {"ms": median, "ratio": value, "lost": c[key]["lost"]}, {"ms": 10, "ratio": 1.1, "lost": 0},
+                          met, load("idle")))
+    cold = results.get("cold")
+    if cold and cold.get("not_measured"):
+        for label in ("G4 cold: mapped, x floor's", "G4 cold: ready, x floor's loadFinished"):
+            goals.append(("G4", label, None, "", None, "", "", None, None, None,
+                          cold["not_measured"]))
+    elif cold:
+        for label, client, against_name, against, r, bar in (
+                ("G4 cold: mapped, x floor's", cold["client_exec_to_mapped_ms"], "floor",
+                 cold["floor_exec_to_mapped_ms"], cold["ratio_mapped"], 0.5),
+                ("G4 cold: ready (driver), x floor's loadFinished", cold["client_ready_ms"], "floor loadFinished",
+                 cold["floor_exec_to_loadFinished_ms"], cold["ratio_ready"], 1.0)):
+            value = of(r)
+            probe = cold.get("read_after_drop_mib_s")
+            goals.append(("G4", label, client, against_name, against, _times(value, bar),
+                          f"<= {bar}x", {"ratio": value}, {"ratio": bar}, None if value is None else value <= bar,
+                          (f"engine library read at {probe:.0f} MiB/s after a drop; " if probe else "")
+                          + load("cold")))
+    m = results.get("memory")
+    if m and m.get("ratio"):
+        # Paired round by round: the median of the rounds' ratios.
+        value = m["ratio"]["pairs"]["median"] if m["ratio"].get("pairs") else of(m["ratio"])
+        unique = (f"pages counted once {m['client_unique_mib']['median']:.0f} against "
+                  f"{m['floor_unique_mib']['median']:.0f} MiB" if m.get("client_unique_mib")
+                  and m.get("floor_unique_mib") else "pages counted once not read (needs root)")
+        outside = meta.get("outside_engine_programs")
+        if outside is None:
+            others = ""
+        elif outside:
+            others = "; other engine programs ran during the run: " + ", ".join(
+                f"{n} {kind}" for kind, n in sorted(outside.items())) + (
+                f", at most {meta['outside_engine_programs_at_once']} at once"
+                if meta.get("outside_engine_programs_at_once") else "")
+        else:
+            others = "; no other engine program ran during the run"
+        goals.append(("G5", "G5 memory: PSS of the tree, x floor, paired", m["client_pss_mib"], "floor",
+                      m["floor_pss_mib"], _times(value, 1.0), "<= 1.0x", {"ratio": value}, {"ratio": 1.0}, value <= 1.0,
+                      f"{unique}{others}; {load('memory')}", "MiB"))
+    if not goals:
+        return
+    rows.cells.append(("goals", "", "", "", ""))
+    for name, label, client, against_name, against, value_text, bar_text, value, bar, met, note, *unit in goals:
+        rows.add_goal(name, "  " + label, client, against_name, against, value_text, bar_text, value, bar, met,
+                      note, unit[0] if unit else "ms")
+
+
 def table(results, meta):
     """The table as text, and its rows as objects."""
     rows = Rows()
@@ -196,6 +348,9 @@ def table(results, meta):
     _memory(rows, results)
     _commands(rows, results)
     _peers(rows, results)
+    _first(rows, results)
+    _cold(rows, results)
+    _goals(rows, results, meta)
     load = f", load {meta['load']}" if meta.get("load") else ""
     machine = f"{meta['cores']} cores ({meta.get('machine', '')}{load})"
     lines = [f"Telvorix bench {meta['date']}, {machine}, {meta['mode']} run"]
@@ -212,6 +367,10 @@ def table(results, meta):
             steps = st.get(f"{who}_ms_since_exec")
             if steps:
                 lines.append(f"  {label}: " + ", ".join(f"{n} {v['median']:.0f}" for n, v in steps.items()))
+    loads = meta.get("load_by_figure")
+    if loads:
+        lines.append("")
+        lines.append("load average as each figure started: " + "; ".join(f"{k} {v}" for k, v in loads.items()))
     return "\n".join(lines), rows.objects
 
 

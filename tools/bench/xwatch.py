@@ -161,18 +161,34 @@ class Pointer:
     def click(self, window, x, y):
         """Moves to (x, y) within `window`, presses and releases; returns the time the release
         had reached the server."""
+        self.move(window, x, y)
+        time.sleep(0.05)
+        return self.press()
+
+    def move(self, window, x, y):
+        """Puts the pointer at (x, y) within `window`."""
         rx, ry, child = ctypes.c_int(), ctypes.c_int(), _Window()
         _x11.XTranslateCoordinates(self._dpy, window, self._root, x, y, ctypes.byref(rx), ctypes.byref(ry),
                                    ctypes.byref(child))
         _xtst.XTestFakeMotionEvent(self._dpy, -1, rx.value, ry.value, 0)
         _x11.XSync(self._dpy, 0)
-        time.sleep(0.05)
+
+    def press(self, hold_s=0.03):
+        """Presses and releases the button where the pointer is; returns the time the release had
+        reached the server (a button's click is its release)."""
         _xtst.XTestFakeButtonEvent(self._dpy, 1, 1, 0)
         _x11.XSync(self._dpy, 0)
-        time.sleep(0.03)
+        if hold_s:
+            time.sleep(hold_s)
         _xtst.XTestFakeButtonEvent(self._dpy, 1, 0, 0)
         _x11.XSync(self._dpy, 0)
         return time.monotonic_ns()
+
+    def click_at_once(self, window, x, y):
+        """As click, with no pause between the motion, the press and the release: the soonest a
+        press can reach a window that has just been mapped."""
+        self.move(window, x, y)
+        return self.press(hold_s=0)
 
     def key(self, keysym_name):
         _x11.XStringToKeysym.restype = ctypes.c_ulong
