@@ -51,7 +51,24 @@ void load()
         throw PlatformError(QStringLiteral("Cannot load the web engine: %1 has no engine").arg(module.fileName()));
 }
 
+ProxyTakenUp &takenUpHook()
+{
+    static ProxyTakenUp instance;
+    return instance;
+}
+
 } // namespace
+
+void setProxyTakenUpHook(ProxyTakenUp hook)
+{
+    takenUpHook() = std::move(hook);
+}
+
+void proxyTakenUp(const QString &host, int port)
+{
+    if (takenUpHook())
+        takenUpHook()(host, port);
+}
 
 void registerEngine(Engine &engine)
 {

@@ -51,4 +51,11 @@ void applyNoProxy();
 // The module's entry: it calls this once as it is loaded. Also for programs that link the module.
 void registerEngine(Engine &engine);
 
+// Told the proxy in force each time an apply has been taken up by the engine (its primer ended, or
+// it needed none): for the tools that time the start-up without linking the engine. The module
+// calls proxyTakenUp.
+using ProxyTakenUp = std::function<void(const QString &host, int port)>;
+void setProxyTakenUpHook(ProxyTakenUp hook);
+void proxyTakenUp(const QString &host, int port);
+
 } // namespace platform::browser

@@ -48,13 +48,27 @@ class ModuleEngine final : public Engine {
 public:
     std::unique_ptr<EngineView> makeView(QWidget &browser, NavigationFailed failed) override
     {
+        takeUp();
         return std::make_unique<ModuleView>(browser, std::move(failed));
     }
-    void applyProxy(const QString &address, int port) override
+    void applyProxy(const QString &address, int port) override { takeUp().apply(networkProxyFor(address, port)); }
+    void applyNoProxy() override { takeUp().apply(QNetworkProxy(QNetworkProxy::NoProxy)); }
+
+private:
+    // Made at the first use, once the application object exists.
+    ProxyTakeUp &takeUp()
     {
-        ProxyTakeUp::instance().apply(networkProxyFor(address, port));
+        ProxyTakeUp &takeUp = ProxyTakeUp::instance();
+        if (!m_told) {
+            m_told = true;
+            QObject::connect(&takeUp, &ProxyTakeUp::takenUp, [] {
+                const QNetworkProxy inForce = QNetworkProxy::applicationProxy();
+                proxyTakenUp(inForce.hostName(), inForce.port());
+            });
+        }
+        return takeUp;
     }
-    void applyNoProxy() override { ProxyTakeUp::instance().apply(QNetworkProxy(QNetworkProxy::NoProxy)); }
+    bool m_told = false;
 };
 
 // Made as the module is loaded, whether at run time or with a program that links it.

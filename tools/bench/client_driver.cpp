@@ -1,6 +1,8 @@
 // The client (app/client.h) in a process set up as its entry sets it up, driven by tools/bench/bench
 // over stdin and stdout. Times are CLOCK_MONOTONIC in nanoseconds, the clock the bench reads too, so
-// both sides' events fall on one time line.
+// both sides' events fall on one time line. Built twice: bench_client_steps links what the client's
+// executable links and loads the engine's module as the client does, for --steps;
+// bench_client_driver (TELVORIX_DRIVER_COMMANDS) links the module too, for --commands.
 //
 //   client_driver --steps     prints "step NAME T" at each step of the start-up (the settings load
 //                             and the proxy apply inside the show handler included, "primer_N" at
@@ -19,7 +21,7 @@
 #include "app/client.h"
 #include "platform/application.h"
 #include "platform/browser/browser.h"
-#include "platform/browser/proxy_take_up.h"
+#include "platform/browser/engine.h"
 #include "platform/endpoints.h"
 #include "platform/message_box.h"
 #include "tests/support/window_controls.h"
@@ -29,12 +31,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QNetworkProxy>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+
+#if TELVORIX_DRIVER_COMMANDS
+#include "platform/browser/proxy_take_up.h"
+
+#include <QNetworkProxy>
 #include <QWebEngineView>
+#endif
 
 #include <memory>
 #include <unistd.h>
@@ -58,18 +65,18 @@ public:
     {
         qApp->installEventFilter(&m_expose);
     }
-    // The show handler has applied `proxy`; it is in force once a primer ends with it set. (A primer
-    // of an earlier apply may still be running then, and the new one waits behind it.)
-    void applied(const QNetworkProxy &proxy)
+    // The show handler has applied host:port; it is in force once a take-up ends with it set. (A
+    // primer of an earlier apply may still be running then, and the new one waits behind it.)
+    void applied(const QString &host, int port)
     {
         m_applied = true;
-        m_proxy = proxy;
+        m_host = host;
+        m_port = port;
     }
-    void takenUp()
+    void takenUp(const QString &host, int port)
     {
         step(QByteArray("primer_" + QByteArray::number(++m_primers)).constData());
-        const QNetworkProxy now = QNetworkProxy::applicationProxy();
-        if (!m_applied || m_inForce || now.hostName() != m_proxy.hostName() || now.port() != m_proxy.port())
+        if (!m_applied || m_inForce || host != m_host || port != m_port)
             return;
         m_inForce = true;
         step("in_force");
@@ -87,8 +94,11 @@ private:
     bool m_applied = false;
     bool m_inForce = false;
     int m_primers = 0;
-    QNetworkProxy m_proxy;
+    QString m_host;
+    int m_port = 0;
 };
+
+#if TELVORIX_DRIVER_COMMANDS
 
 // Reads "press HOST PORT" lines from stdin and presses GÖRÜŞMELER for each.
 class Presser : public QObject {
@@ -156,6 +166,7 @@ private:
     QSocketNotifier m_stdin;
     QByteArray m_pending;
 };
+#endif
 
 } // namespace
 
@@ -177,8 +188,7 @@ int main(int argc, char **argv)
 
     StartWatch watch(ana);
     watch.m_quit = !commands;
-    QObject::connect(&platform::browser::ProxyTakeUp::instance(), &platform::browser::ProxyTakeUp::takenUp, &watch,
-                     [&watch] { watch.takenUp(); });
+    platform::browser::setProxyTakenUpHook([&watch](const QString &host, int port) { watch.takenUp(host, port); });
 
     // The show handler's two operations, timed where they run.
     client.state.yukle = platform::HiddenButton([&ana] {
@@ -192,19 +202,26 @@ int main(int argc, char **argv)
         step("applied");
         // Where the settings load has put the connection server it chose (the bench's settings are
         // automatic).
-        watch.applied(QNetworkProxy(QNetworkProxy::HttpProxy, controls::autoserver(client.ayar)->text().trimmed(),
-                                    quint16(controls::autoprport(client.ayar)->text().trimmed().toUInt())));
+        watch.applied(controls::autoserver(client.ayar)->text().trimmed(),
+                      controls::autoprport(client.ayar)->text().trimmed().toInt());
     });
 
+#if TELVORIX_DRIVER_COMMANDS
     std::unique_ptr<Presser> presser;
+#else
+    if (commands)
+        qFatal("client_driver: --commands is bench_client_driver's");
+#endif
     QTimer::singleShot(0, &ana, [&] {
         step("loop");
         ana.show();
         step("shown");
+#if TELVORIX_DRIVER_COMMANDS
         if (commands) {
             presser = std::make_unique<Presser>(client);
             driver::sayTimed("ready");
         }
+#endif
     });
     return QApplication::exec();
 }
