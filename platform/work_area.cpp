@@ -1,6 +1,7 @@
 #include "platform/work_area.h"
 
 #include "platform/frame_extents.h"
+#include "platform/maximize_hints.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -29,12 +30,19 @@ QRect clientCovering(const QRect &workArea, qreal ratio, const QMargins &nativeF
     return QRect(left, top, right - left, bottom - top);
 }
 
-// A window's bounds in its two layouts. Its minimum and maximum sizes stay equal, so the
-// user can resize it in neither; what changes is the size they are equal to:
-// - aligned to fill the work area (the working layout), the frame covers the work area;
-// - maximized (the full-screen layout), the same. Window managers refuse to maximize a window
-//   that cannot be resized, so the bounds of the maximized state are set here as well; the state
-//   itself is the window's own, set by the toggle.
+// A window's bounds in its two layouts:
+// - aligned to fill the work area (the working layout), the frame covers the work area, the
+//   minimum and maximum sizes are equal and the window's hints offer no maximize function, so the
+//   user can neither resize nor maximize the window;
+// - maximized (the full-screen layout), the window manager's maximized bounds. The window managers
+//   of X11 maximize only a window that they may resize and whose hints offer the maximize
+//   function, so while the window is not aligned the size limits are lifted and that function
+//   offered to a window manager that maximizes (before the toggle asks for the maximized state: it
+//   ends the alignment first), and withdrawn again with the alignment. Without such a window
+//   manager nobody maximizes: the window keeps one fixed size and is placed on the work area in
+//   this layout too.
+// The state itself is the window's own, set by the toggle: one that the window manager ends (its
+// restore command, a pager) is set again.
 // The toolkit puts the frame back on the work area whenever the bounds it set stop matching it:
 // when the program sets other bounds, when the window manager's frame appears or changes, and when
 // the work area changes.
@@ -51,6 +59,7 @@ public:
     {
         m_fillsWorkArea = fills;
         m_refusedFrame = QRect();
+        applyLimits();
         if (fills)
             place();
     }
@@ -67,20 +76,30 @@ protected:
                 if (!event->spontaneous()) {
                     m_maximized = state & Qt::WindowMaximized;
                     m_refusedFrame = QRect();
-                    if (m_maximized)
+                    applyLimits();
+                    if (onWorkArea() && m_maximized)
                         place();
                 } else if (m_maximized
                            && !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-                    // The window manager refuses to maximize a window it may not resize, and says
-                    // so. The maximized state is the window's own and stays.
+                    // The window manager ended the maximized state, or refused it. It is the
+                    // window's own and stays.
                     QMetaObject::invokeMethod(this, &WorkAreaPlacement::keepMaximized, Qt::QueuedConnection);
                 }
                 break;
             }
             case QEvent::Show:
+                // A native window made anew carries the hints of the window's flags alone.
+                applyLimits();
+                [[fallthrough]];
             case QEvent::Move:
             case QEvent::Resize:
             case QEvent::Paint: // the first after a window manager has framed the window
+                if (m_lifted && m_maximized && !(m_window.windowState() & Qt::WindowMaximized)) {
+                    // Bounds set from code end the toolkit's maximized state; the window
+                    // manager's bounds are those of the maximized state, which stays.
+                    QMetaObject::invokeMethod(this, &WorkAreaPlacement::keepMaximized, Qt::QueuedConnection);
+                    break;
+                }
                 if (!onWorkArea())
                     break;
                 if (placed())
@@ -103,7 +122,25 @@ private:
             connect(screen, &QScreen::availableGeometryChanged, this, &WorkAreaPlacement::placeIfOnWorkArea);
     }
 
-    bool onWorkArea() const { return m_fillsWorkArea || m_maximized; }
+    // The placement holds the frame on the work area: aligned, or maximized where no window manager
+    // maximizes.
+    bool onWorkArea() const { return m_fillsWorkArea || (m_maximized && !m_lifted); }
+
+    // The size limits lifted and the maximize function offered to a window manager that maximizes
+    // while the window is not aligned; withdrawn with the alignment, whose placement fixes the size.
+    void applyLimits()
+    {
+        const bool lifted = !m_fillsWorkArea && windowManagerMaximizes();
+        if (lifted && !m_lifted) {
+            m_window.setMinimumSize(0, 0);
+            m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else if (!lifted && m_lifted && !onWorkArea()) {
+            m_window.setFixedSize(m_window.size());
+        }
+        m_lifted = lifted;
+        if (const QWindow *handle = m_window.windowHandle())
+            offerMaximize(*handle, lifted);
+    }
 
     void placeIfOnWorkArea()
     {
@@ -181,6 +218,7 @@ private:
     bool m_fillsWorkArea = false;
     bool m_maximized = false; // as the program set it last
     bool m_restoringMaximized = false;
+    bool m_lifted = false; // the size limits lifted, the maximize function offered
     QMargins m_framePlacedWith;
     QMargins m_nativeFramePlacedWith;
     QRect m_placedOn; // the work area

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <optional>
 
@@ -304,14 +305,29 @@ private slots:
         QVERIFY(!tray.isMapped() && !start.isMapped());
     }
 
-    // Under a window manager the frame covers the work area in both layouts, and the window manager
-    // offers the user neither resizing nor maximizing: the size limits are equal throughout.
+    // Under each window manager: in the working layout the frame covers the work area and the window
+    // manager offers the user neither resizing nor maximizing (the size limits are equal); in the
+    // full-screen layout the window manager holds the window maximized, on its maximized bounds.
+    // Neither layout asks for a maximize box. Each press alternates the two.
+    void layoutsUnderAWindowManager_data()
+    {
+        QTest::addColumn<QString>("program");
+        // Whether the window manager's list of allowed actions follows the size limits: icewm lists
+        // resizing for a window of fixed size too, and holds it to its one size all the same.
+        QTest::addColumn<bool>("listsResizeByLimits");
+        QTest::newRow("openbox") << "openbox" << true;
+        QTest::newRow("icewm") << "icewm" << false; // its taskbar takes a strip off the work area
+    }
     void layoutsUnderAWindowManager()
     {
+        QFETCH(QString, program);
+        QFETCH(bool, listsResizeByLimits);
         if (x_windows::windowManagerRunning())
             QSKIP("another window manager runs on this display");
-        WindowManager openbox;
-        QVERIFY(openbox.managesNewWindows());
+        WindowManager manager(program);
+        QVERIFY(manager.managesNewWindows());
+        // The work area the toolkit places by is the one the window manager announces.
+        QTRY_VERIFY_WITH_TIMEOUT(x_windows::workArea().isValid() && workArea() == x_windows::workArea(), 5000);
 
         // A resizable window for comparison: the window manager does offer it resizing.
         QWidget resizable;
@@ -323,15 +339,63 @@ private slots:
                                  5000);
         resizable.hide();
 
-        const auto notResizableOnTheWorkArea = [](Tana &ana) {
+        // The frame as the window manager announces it: the toolkit works its frame geometry out
+        // again when the window moves or is resized, not when the window manager changes the frame
+        // alone.
+        const auto frame = [](const Tana &ana) {
+            return ana.geometry().marginsAdded(x_windows::frameExtents(ana.winId()).value_or(QMargins()));
+        };
+        const auto maximizedAsSeen = [](const Tana &ana) {
+            const QStringList state = x_windows::atomNames(ana.winId(), "_NET_WM_STATE");
+            return QPair(state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")),
+                         state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")));
+        };
+        const auto noMaximizeBox = [](const Tana &ana) {
+            const x_windows::MotifHints hints = x_windows::motifHints(ana.winId());
+            return hints.decorations && !(*hints.decorations & x_windows::MotifHints::DecorationMaximize);
+        };
+        const auto working = [&](const Tana &ana) {
             const QStringList actions = x_windows::atomNames(ana.winId(), "_NET_WM_ALLOWED_ACTIONS");
             const x_windows::SizeLimits limits = x_windows::sizeLimits(ana.winId());
-            return ana.frameGeometry() == workArea() && ana.frameGeometry() != ana.geometry()
+            const x_windows::MotifHints hints = x_windows::motifHints(ana.winId());
+            return !maximized(ana) && maximizedAsSeen(ana) == QPair(false, false)
+                   && x_windows::frameExtents(ana.winId()) && frame(ana) == workArea() && frame(ana) != ana.geometry()
                    && actions.contains(QStringLiteral("_NET_WM_ACTION_MOVE"))
-                   && !actions.contains(QStringLiteral("_NET_WM_ACTION_RESIZE"))
+                   && (!listsResizeByLimits || !actions.contains(QStringLiteral("_NET_WM_ACTION_RESIZE")))
                    && !actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"))
                    && !actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT")) && limits.minimum.isValid()
-                   && limits.minimum == limits.maximum && limits.minimum == ana.size();
+                   && limits.minimum == limits.maximum && limits.minimum == ana.size() && hints.functions
+                   && !(*hints.functions & x_windows::MotifHints::FunctionMaximize) && noMaximizeBox(ana);
+        };
+        // The window manager's maximized bounds: the client as wide as the work area and inside it,
+        // the frame over all of it (a window manager may put the borders of a maximized window
+        // beyond the screen's edges).
+        const auto fullScreen = [&](const Tana &ana) {
+            const QRect area = workArea();
+            return maximized(ana) && maximizedAsSeen(ana) == QPair(true, true) && area.contains(ana.geometry())
+                   && ana.geometry().width() == area.width() && frame(ana).contains(area) && noMaximizeBox(ana);
+        };
+        // What a failure shows: the state, as the toolkit and the window manager see it, the bounds
+        // and what the window manager is told.
+        const auto describe = [&](const Tana &ana) {
+            const auto rect = [](const QRect &r) {
+                return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            const x_windows::SizeLimits limits = x_windows::sizeLimits(ana.winId());
+            const x_windows::MotifHints hints = x_windows::motifHints(ana.winId());
+            const QStringList state = x_windows::atomNames(ana.winId(), "_NET_WM_STATE");
+            const QStringList actions = x_windows::atomNames(ana.winId(), "_NET_WM_ALLOWED_ACTIONS");
+            return QStringLiteral("state %1 [%2], actions [%3], client %4, frame %5, work area %6, limits %7x%8 to "
+                                  "%9x%10, functions %11, decorations %12")
+                .arg(int(ana.windowState()))
+                .arg(state.join(QLatin1Char(' ')), actions.join(QLatin1Char(' ')), rect(ana.geometry()),
+                     rect(frame(ana)), rect(workArea()))
+                .arg(limits.minimum.width())
+                .arg(limits.minimum.height())
+                .arg(limits.maximum.width())
+                .arg(limits.maximum.height())
+                .arg(hints.functions.value_or(-1), 0, 16)
+                .arg(hints.decorations.value_or(-1), 0, 16);
         };
 
         // The taskbar windows are inside the window manager's frames now.
@@ -346,34 +410,33 @@ private slots:
         ana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ana));
         QVERIFY(!boxes.boxes().empty());
-        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
-        // Soon after the first showing the toolkit may read the window manager's state back (openbox
-        // does not maximize a window of fixed size itself), so the state reads "normal" for a moment,
-        // about 100 ms here, until the work-area placement sets it again. The bounds never move.
-        QTRY_VERIFY_WITH_TIMEOUT(maximized(ana), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(fullScreen(ana), qPrintable(describe(ana)), 5000);
+
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(controls::kucult(ana), Qt::LeftButton);
+            QVERIFY(!maximized(ana));
+            QTRY_VERIFY2_WITH_TIMEOUT(working(ana), qPrintable(describe(ana)), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(tray.isMapped() && start.isMapped(), 5000);
+            // Bounds that the program sets are put back on the work area.
+            ana.move(40, 30);
+            QTRY_VERIFY_WITH_TIMEOUT(frame(ana).topLeft() == QPoint(40, 30), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(working(ana), qPrintable(describe(ana)), 5000);
+
+            QTest::mouseClick(controls::kucult(ana), Qt::LeftButton);
+            QVERIFY(maximized(ana));
+            QTRY_VERIFY2_WITH_TIMEOUT(fullScreen(ana), qPrintable(describe(ana)), 5000);
+            QVERIFY(!tray.isMapped() && !start.isMapped());
+        }
+
+        // The window manager's restore (its command, a pager) ends the maximized state for a moment:
+        // the state is the window's own, and the window is maximized again.
+        QSignalSpy states(ana.windowHandle(), &QWindow::windowStateChanged);
+        x_windows::askToRestore(ana.winId());
+        QTRY_VERIFY_WITH_TIMEOUT(states.contains(QVariantList{QVariant::fromValue(Qt::WindowNoState)}), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(fullScreen(ana), qPrintable(describe(ana)), 5000);
 
         QTest::mouseClick(controls::kucult(ana), Qt::LeftButton);
-        QVERIFY(!maximized(ana));
-        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
-        // Bounds that the program sets are put back on the work area, in both layouts.
-        ana.move(40, 30);
-        QTRY_VERIFY_WITH_TIMEOUT(ana.frameGeometry().topLeft() == QPoint(40, 30), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
-
-        QTest::mouseClick(controls::kucult(ana), Qt::LeftButton);
-        QVERIFY(maximized(ana));
-        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
-        QVERIFY(!tray.isMapped() && !start.isMapped());
-        ana.setGeometry(60, 50, 400, 300);
-        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
-        // The state stays the one the toggle set, whatever the window manager writes meanwhile.
-        QTest::qWait(500);
-        QVERIFY(maximized(ana));
-
-        QTest::mouseClick(controls::kucult(ana), Qt::LeftButton);
-        QVERIFY(!maximized(ana));
-        QTRY_VERIFY_WITH_TIMEOUT(notResizableOnTheWorkArea(ana), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(tray.isMapped() && start.isMapped(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(working(ana), qPrintable(describe(ana)), 5000);
         ana.hide();
     }
 

@@ -8,14 +8,20 @@
 #include <csignal>
 #include <sys/prctl.h>
 
-WindowManager::WindowManager()
+WindowManager::WindowManager(const QString &program)
 {
+    // icewm reads the user's own settings from this folder, here an empty one.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_settings.path());
+    m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     // Should this process die before it stops the window manager, the window manager goes too and
     // leaves the display bare for the tests that follow.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    const QStringList arguments =
+        program == QLatin1String("openbox") ? QStringList{QStringLiteral("--sm-disable")} : QStringList{};
+    m_process.start(program, arguments);
     m_process.waitForStarted(5000);
 }
 

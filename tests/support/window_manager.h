@@ -1,10 +1,14 @@
 #pragma once
-// Debian's openbox on the test's own display for as long as the object lives.
+// A window manager from Debian on the test's own display for as long as the object lives: openbox,
+// or icewm with its taskbar, which takes a strip of the screen off the work area.
 #include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
 
 class WindowManager {
 public:
-    WindowManager();
+    // The program: "openbox" or "icewm"; icewm starts with the settings of its package alone.
+    explicit WindowManager(const QString &program = QStringLiteral("openbox"));
     ~WindowManager();
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
@@ -14,5 +18,6 @@ public:
     bool managesNewWindows();
 
 private:
+    QTemporaryDir m_settings; // icewm's folder of the user's own settings, empty
     QProcess m_process;
 };

@@ -215,6 +215,61 @@ void askToClose(WindowId window)
     XSync(display(), False);
 }
 
+void askToRestore(WindowId window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom("_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 0; // _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] = long(atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+    event.xclient.data.l[2] = long(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    event.xclient.data.l[3] = 2; // a pager, for the user
+    XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(display(), False);
+}
+
+std::optional<QMargins> frameExtents(WindowId window)
+{
+    const ErrorsIgnored errors;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::optional<QMargins> extents;
+    if (XGetWindowProperty(display(), window, atom("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data)
+            == Success
+        && data && type == XA_CARDINAL && format == 32 && count == 4) {
+        const auto *values = reinterpret_cast<const long *>(data); // left, right, top, bottom
+        extents = QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+    }
+    if (data)
+        XFree(data);
+    return extents;
+}
+
+QRect workArea()
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    QRect area;
+    if (XGetWindowProperty(display(), DefaultRootWindow(display()), atom("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data)
+            == Success
+        && data && type == XA_CARDINAL && format == 32 && count == 4) {
+        const auto *values = reinterpret_cast<const long *>(data);
+        area = QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
+    }
+    if (data)
+        XFree(data);
+    return area;
+}
+
 QStringList atomNames(WindowId window, const char *property)
 {
     const ErrorsIgnored errors;
@@ -237,6 +292,29 @@ QStringList atomNames(WindowId window, const char *property)
         XFree(data);
     }
     return names;
+}
+
+MotifHints motifHints(WindowId window)
+{
+    const ErrorsIgnored errors;
+    MotifHints hints;
+    const Atom motif = atom("_MOTIF_WM_HINTS");
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display(), window, motif, 0, 5, False, motif, &type, &format, &count, &after, &data)
+            == Success
+        && data && type == motif && format == 32 && count >= 3) {
+        const auto *values = reinterpret_cast<const long *>(data); // flags, functions, decorations, …
+        if (values[0] & (1L << 0))
+            hints.functions = values[1];
+        if (values[0] & (1L << 1))
+            hints.decorations = values[2];
+    }
+    if (data)
+        XFree(data);
+    return hints;
 }
 
 SizeLimits sizeLimits(WindowId window)

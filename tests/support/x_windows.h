@@ -4,11 +4,13 @@
 // size limits and allowed actions a window manager sees. Everything goes through a display
 // connection of the test's own, synchronously, so a check sees every request made before it.
 #include <QByteArray>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace x_windows {
@@ -50,8 +52,27 @@ WindowId transientFor(WindowId window);
 // Asks the window to close as a window manager's close box does (WM_DELETE_WINDOW).
 void askToClose(WindowId window);
 
+// Asks the window manager to take the window out of the maximized state, as a pager or the window
+// manager's own restore command does (a _NET_WM_STATE message to the root).
+void askToRestore(WindowId window);
+
+// The frame the window manager announces around the window (_NET_FRAME_EXTENTS); null when none.
+std::optional<QMargins> frameExtents(WindowId window);
+
+// The work area the window manager announces for the first desktop (_NET_WORKAREA on the root);
+// invalid when none is announced.
+QRect workArea();
+
 // The names of the atoms in a window's ATOM-list property (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS).
 QStringList atomNames(WindowId window, const char *property);
+
+// The Motif hints' functions and decorations (_MOTIF_WM_HINTS), each null when not given.
+struct MotifHints {
+    enum : long { FunctionMaximize = 1L << 4, DecorationMaximize = 1L << 6 };
+    std::optional<long> functions;
+    std::optional<long> decorations;
+};
+MotifHints motifHints(WindowId window);
 
 struct SizeLimits {
     QSize minimum; // invalid when not given
