@@ -11,16 +11,14 @@ namespace {
 QtMessageHandler shownBefore = nullptr;
 
 // What the toolkit and the engine say at every start when they draw in software (drawing.h), where
-// no GL is looked for on purpose, and as the engine's module is loaded after the application object,
-// whose attributes the client has set for it beforehand: routine, not a fault.
+// no GL is looked for on purpose: routine, not a fault.
 bool isRoutine(QStringView message)
 {
     message = message.trimmed();
     return message
                == QLatin1String("QXcbIntegration: Cannot create platform OpenGL context, "
                                 "neither GLX nor EGL are enabled")
-           || message == QLatin1String("No suitable graphics backend found")
-           || message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin."));
+           || message == QLatin1String("No suitable graphics backend found");
 }
 
 void showUnlessRoutine(QtMsgType type, const QMessageLogContext &context, const QString &message)

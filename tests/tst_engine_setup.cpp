@@ -179,9 +179,8 @@ private slots:
         QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), after);
     }
 
-    // Drawing in software, the toolkit and the engine each say once that they found no GL, and the
-    // engine, loaded after the application object, that it was loaded late; those lines are routine
-    // and kept off the terminal, any other warning is shown.
+    // Drawing in software, the toolkit and the engine each say once that they found no GL; those
+    // lines are routine and kept off the terminal, any other warning is shown.
     void routineWarningsKeptOff()
     {
         captured.clear();
@@ -191,9 +190,6 @@ private slots:
         qWarning("QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled");
         qWarning("No suitable graphics backend found\n");
         qWarning("No suitable graphics backend found for the page");
-        qWarning("Qt WebEngine seems to be initialized from a plugin. Please set Qt::AA_ShareOpenGLContexts using "
-                 "QCoreApplication::setAttribute and QSGRendererInterface::OpenGLRhi using "
-                 "QQuickWindow::setGraphicsApi before constructing QGuiApplication.");
         qInstallMessageHandler(testsOwn);
         QCOMPARE(captured, QStringList{QStringLiteral("No suitable graphics backend found for the page")});
     }

@@ -10,7 +10,7 @@ namespace {
 // The engine's own lines, each as it starts: its start-up report, Chromium's log lines
 // ("[pid:tid:MMDD/hhmmss.micros:LEVEL:file.cc(line)] …"), the pages' console messages, and what the
 // toolkit and the engine say when they draw in software (only on a display without direct
-// rendering, so not looked for in debug) and as the engine is loaded after the application object.
+// rendering, so not looked for in debug).
 struct EngineOutput {
     const char *what;
     QRegularExpression line;
@@ -24,8 +24,6 @@ const EngineOutput engineLines[] = {
      QRegularExpression(QStringLiteral(
          "^(QXcbIntegration: Cannot create platform OpenGL context|No suitable graphics backend found)")),
      false},
-    {"the engine loaded late",
-     QRegularExpression(QStringLiteral("^Qt WebEngine seems to be initialized from a plugin"))},
 };
 
 QStringList matching(const QByteArray &errors, const QRegularExpression &line)
