@@ -47,7 +47,7 @@ Tana::Tana(shared::ClientState &state, Tayar &ayar, Thakk &hakk, QWidget *parent
     : platform::Form(parent), m_state(state), m_ayar(ayar), m_hakk(hakk)
 {
     setWindowTitle(QStringLiteral("Telvorix Müşteri Paneli"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/telvorix.png")));
+    setWindowIcon(platform::windowIcon(QStringLiteral(":/icons/telvorix.png")));
     setFixedWindow(Qt::Window, {1126, 690});
     QFont windowFont = font();
     windowFont.setPointSize(8);

@@ -7,9 +7,14 @@
 
 namespace platform {
 
+// The pictures are PNG files and are read as such: a picture whose format were guessed from its
+// contents would have the toolkit load every image plugin to ask it first.
+
 // The picture `path` fitted into `size`, its proportions kept.
 QPixmap fittedPicture(const QString &path, const QSize &size, qreal ratio);
 // The picture `path` as a button's icon.
 QIcon buttonIcon(const QString &path, qreal ratio);
+// The picture `path` as a window's icon, in its own size.
+QIcon windowIcon(const QString &path);
 
 } // namespace platform

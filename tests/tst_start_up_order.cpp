@@ -11,6 +11,7 @@
 #include "support/window_controls.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QToolButton>
@@ -18,6 +19,19 @@
 #include <QWindow>
 
 namespace {
+
+// The toolkit's image plugins mapped into this process. The client's pictures are read as what
+// they are; a picture read by guessing would have the toolkit load every image plugin first.
+QStringList imagePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    maps.open(QIODevice::ReadOnly);
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/") && !found.contains(QString::fromLocal8Bit(line.mid(line.indexOf('/')))))
+            found << QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+    return found;
+}
 
 // What stands at the main window's first expose.
 class FirstExposeRecord : public QObject {
@@ -29,6 +43,7 @@ public:
     int configRequests = -1;
     QString panelUrl, status;
     bool mainViewMade = true;
+    QStringList imagePlugins{QStringLiteral("not read")};
     WId windowId = 0;
 
     std::function<int()> countConfigRequests;
@@ -44,6 +59,7 @@ protected:
             panelUrl = m_client.state.PANELURL;
             status = m_client.ana.statusText();
             mainViewMade = m_client.state.wb->findChild<QWebEngineView *>() != nullptr;
+            imagePlugins = ::imagePlugins();
             windowId = m_client.ana.winId();
             if (atFirstExpose)
                 atFirstExpose();
@@ -108,6 +124,7 @@ private slots:
         QCOMPARE(first.panelUrl, QStringLiteral("https://santral4.telvorix.test/dahili"));
         QCOMPARE(first.status, QStringLiteral("Telvorix 2014"));
         QVERIFY2(!first.mainViewMade, "the engine's view was made before the window first appeared");
+        QCOMPARE(first.imagePlugins, QStringList());
 
         // The main view follows the first drawing by itself, on the proxy the start-up chose; the
         // About dialog's views wait for its showing.
