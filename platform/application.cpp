@@ -4,7 +4,9 @@
 #include "platform/drawing.h"
 #include "platform/engine_flags.h"
 #include "platform/engine_logging.h"
+#include "platform/pictures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -32,7 +34,7 @@ void prepareProcess()
 void setUpApplication()
 {
     QApplication::setApplicationVersion(QString::fromLatin1(telvorix::build::version));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/telvorix.png")));
+    QApplication::setWindowIcon(windowIcon(QStringLiteral(":/icons/telvorix.png")));
     // The menu entry's name, so that docks match the windows to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("telvorix-musteri-paneli"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -40,6 +42,10 @@ void setUpApplication()
     if (qtTurkish->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTurkish);
+    // The toolkit's bridge to the desktop's accessibility, made now rather than by the first widget:
+    // it loads the D-Bus library and connects to the session bus, which it could not do while the
+    // engine's module is being loaded (the system's loader is one at a time).
+    QAccessible::isActive();
 }
 
 QString applicationTitle()

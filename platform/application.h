@@ -11,8 +11,8 @@ namespace platform {
 void prepareProcess();
 
 // Call once the QApplication is built: the client's version, window icon and menu entry, Qt's
-// Turkish translations, and windows that live until the main window closes, whatever dialog or
-// message box is open then.
+// Turkish translations, windows that live until the main window closes, whatever dialog or message
+// box is open then, and the bridge to the desktop's accessibility.
 void setUpApplication();
 
 // The application title: the name of the running client and the caption of every message box.
