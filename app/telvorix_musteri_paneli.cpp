@@ -2,6 +2,7 @@
 
 #include "app/client.h"
 #include "platform/application.h"
+#include "platform/browser/engine.h"
 #include "platform/endpoints.h"
 #include "platform/graphical_session.h"
 
@@ -16,6 +17,9 @@ int telvorix_musteri_paneli(int argc, char **argv)
     QApplication application(argc, argv);
     platform::setUpApplication();
 
+    // The engine's libraries are linked on a thread of their own while the windows are built,
+    // shown and first drawn.
+    platform::browser::loadEngineInBackground();
     Client client(platform::Endpoints::ofBuild());
     QObject::connect(&client.ana, &Tana::closed, &application, [] { QCoreApplication::exit(0); });
 

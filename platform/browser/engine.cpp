@@ -2,9 +2,11 @@
 
 #include "platform/failure.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 
+#include <atomic>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -13,9 +15,17 @@
 namespace platform::browser {
 namespace {
 
-Engine *&registered()
+// Set by the module's initialiser, on whichever thread loads it.
+std::atomic<Engine *> &registered()
 {
-    static Engine *instance = nullptr;
+    static std::atomic<Engine *> instance = nullptr;
+    return instance;
+}
+
+// The background load, when one was started: its error text, empty when it succeeded.
+std::future<QString> &backgroundLoad()
+{
+    static std::future<QString> instance;
     return instance;
 }
 
@@ -40,15 +50,28 @@ QString modulePath()
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/libtelvorix_browser.so");
 }
 
+// The error text, empty when the module is loaded and has registered its engine.
+QString loadModule()
+{
+    // Loaded for the rest of the process: the engine's objects live until the end. Through the
+    // system's loader itself, so that no lock of the toolkit's plugin loader is held meanwhile.
+    const QString path = modulePath();
+    if (!::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NODELETE))
+        return QStringLiteral("Cannot load the web engine: %1").arg(QString::fromLocal8Bit(::dlerror()));
+    if (!registered())
+        return QStringLiteral("Cannot load the web engine: %1 has no engine").arg(path);
+    return {};
+}
+
 void load()
 {
-    // Loaded for the rest of the process: the engine's objects live until the end.
-    QLibrary module(modulePath());
-    module.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!module.load())
-        throw PlatformError(QStringLiteral("Cannot load the web engine: %1").arg(module.errorString()));
-    if (!registered())
-        throw PlatformError(QStringLiteral("Cannot load the web engine: %1 has no engine").arg(module.fileName()));
+    QString error;
+    if (backgroundLoad().valid())
+        error = backgroundLoad().get();
+    if (!registered() && error.isEmpty())
+        error = loadModule();
+    if (!error.isEmpty())
+        throw PlatformError(error);
 }
 
 ProxyTakenUp &takenUpHook()
@@ -75,20 +98,28 @@ void registerEngine(Engine &engine)
     registered() = &engine;
 }
 
+void loadEngineInBackground()
+{
+    if (!registered() && !backgroundLoad().valid())
+        backgroundLoad() = std::async(std::launch::async, &loadModule);
+}
+
+// Loaded and in use: a module that a background load has just registered is taken up by engine()
+// on the main thread first, with the proxy kept until then.
 bool engineLoaded()
 {
-    return registered() != nullptr;
+    return registered() != nullptr && !backgroundLoad().valid();
 }
 
 Engine &engine()
 {
-    if (!registered()) {
+    if (!registered() || backgroundLoad().valid()) {
         load();
         if (const std::optional<Proxy> proxy = std::exchange(pending(), std::nullopt)) {
             if (proxy->none)
-                registered()->applyNoProxy();
+                registered().load()->applyNoProxy();
             else
-                registered()->applyProxy(proxy->address, proxy->port);
+                registered().load()->applyProxy(proxy->address, proxy->port);
         }
     }
     return *registered();

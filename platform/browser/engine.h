@@ -38,10 +38,15 @@ public:
     virtual void applyNoProxy() = 0;
 };
 
-// The engine, its module loaded now when it has not been. Throws PlatformError when it cannot be
-// loaded.
+// The engine, its module loaded now when it has not been (or waited for, while it is being loaded
+// in the background). Throws PlatformError when it cannot be loaded.
 Engine &engine();
 bool engineLoaded();
+
+// Starts loading the module on a thread of its own, once the application object exists: the
+// engine's libraries are then mapped and linked while the windows are built and first drawn, and
+// engine() has them at once. Does nothing when the module is loaded already.
+void loadEngineInBackground();
 
 // The proxy of every view: put in force now when the engine runs, else kept and put in force as
 // it starts (the engine's network stack then starts with it). The last one asked for wins.

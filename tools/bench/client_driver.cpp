@@ -182,6 +182,7 @@ int main(int argc, char **argv)
     platform::setUpApplication();
     step("application");
 
+    platform::browser::loadEngineInBackground(); // as the entry does
     Client client(platform::Endpoints::ofBuild());
     step("windows");
     Tana &ana = client.ana;
