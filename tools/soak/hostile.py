@@ -1,19 +1,22 @@
 """The hostile-page mode of tools/soak/soak: the client against pages made at random from the kinds a
 hostile page can be (questions closed under their windows, popups that close or navigate, sign-in and
-download storms, page dialogs, permission requests, renderer kills, navigations to refused schemes),
-its commands pressed in between, for the given time; then ÇIKIŞ.
+download storms, page dialogs, permission requests, renderer kills, navigations to refused schemes, a
+file field, a colour field and links to other programs that the user clicks), its commands pressed in
+between, for the given time; then ÇIKIŞ. The links' program (xdg-open) is a stand-in that only
+counts its calls: the user never allows one.
 
 Reports the questions seen and how they ended, the steps of each kind, the message boxes, the
-resident memory of the client's process tree at the start, after the first minute and at the end,
-the client's exit status and every sanitizer report. Exits non-zero on a crash (an exit status other
-than 0 after ÇIKIŞ), a sanitizer report, a question that never ended, or a tree at the end more than
-5 % above its figure after the first minute.
+programs started, the resident memory of the client's process tree at the start, after the first
+minute and at the end, the client's exit status and every sanitizer report. Exits non-zero on a
+crash (an exit status other than 0 after ÇIKIŞ), a sanitizer report, a question that never ended, a
+program started, or a tree at the end more than 5 % above its figure after the first minute.
 
 With --asan it runs the client of the sanitizer build (build-asan/, $TELVORIX_ASAN_BUILD_DIR) with
 the runtimes' options of tests/sanitizers/.
 """
 import collections
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -28,6 +31,9 @@ from peers.xvfb import Xvfb
 
 SECURE = "secure.hostile.test"
 HTML = "text/html; charset=utf-8"
+FILL = "style='position:fixed;left:0;top:0;width:100%;height:100%'"
+OTHER_PROGRAMS = ["mailto:destek@telvorix.test", "tel:+902120000000", "sip:destek@telvorix.test",
+                  "callto:destek", "x-telvorix-bilinmeyen:1"]
 
 
 def page(script, body=""):
@@ -71,6 +77,17 @@ def web_answer(request):
                     "'about:blank', 'data:text/html,x', 'javascript:void(0)']; let n = 0; const t = setInterval(() => "
                     "{ try { location = to[n++]; } catch (e) {} if (n >= to.length) clearInterval(t); }, 100);"
                     % request.host)
+    if kind == "file-chooser":
+        return page("", "<input type=file multiple %s>" % FILL)
+    if kind == "colour":
+        return page("", "<input type=color %s>" % FILL)
+    if kind == "external-links":
+        # A link the user clicks, and others of the kind a script alone asks for (refused unasked).
+        to = random.choice(OTHER_PROGRAMS)
+        return page("setTimeout(() => { try { location = '%s'; } catch (e) {} window.open('%s'); }, 100);"
+                    % (random.choice(OTHER_PROGRAMS), random.choice(OTHER_PROGRAMS)),
+                    "<a href='%s' style='display:block;position:fixed;left:0;top:0;right:0;bottom:0'>%s</a>"
+                    % (to, to))
     if kind == "auth":
         return Reply(b"no", 401, headers=[("WWW-Authenticate", 'Basic realm="r%d"' % int(time.time() * 1000 % 1000))])
     if kind == "file":
@@ -130,8 +147,16 @@ def run(args, top, sample):
                        stdout=subprocess.DEVNULL)
     driver = os.path.join(build_dir, "tools", "soak", "hostile_driver")
 
+    random.seed(args.seed)
     home = tempfile.mkdtemp(prefix="telvorix-hostile.")
     os.chmod(home, 0o700)
+    # The desktop's opener of other programs' links, in the stand-in that only counts its calls.
+    stand_ins = os.path.join(home, "stand-ins")
+    os.makedirs(stand_ins)
+    opened_path = os.path.join(home, "opened")
+    with open(os.path.join(stand_ins, "xdg-open"), "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % opened_path)
+    os.chmod(os.path.join(stand_ins, "xdg-open"), 0o755)
     web = HttpServer("web", 0, web_answer, idle_timeout=30)
     secure = HttpServer("secure", 0, secure_answer, tls=self_signed(home), tls_from_start=True, idle_timeout=30)
     proxy = HttpServer("proxy", 0, proxy_answer, idle_timeout=30)
@@ -148,6 +173,7 @@ def run(args, top, sample):
     rules = ", ".join([resolver_rules({names["TELVORIX_WEB_HOST"], names["TELVORIX_IP_PAGE_HOST"]}, web.port),
                        resolver_rules({SECURE}, secure.port)])
     env = child_env(xvfb.display, home, rules)
+    env["PATH"] = stand_ins + os.pathsep + env.get("PATH", "/usr/bin:/bin")
     if args.asan:
         env.update(sanitizer_environment(top))
     errors_path = os.path.join(home, "stderr")
@@ -191,6 +217,10 @@ def run(args, top, sample):
     xvfb.stop()
     with open(errors_path, "rb") as f:
         stderr = f.read().decode("utf-8", "replace")
+    opened = []
+    if os.path.exists(opened_path):
+        with open(opened_path) as f:
+            opened = f.read().splitlines()
     shutil.rmtree(home, ignore_errors=True)
 
     if os.environ.get("TELVORIX_SOAK_LOG"):  # the driver's lines, for a closer look
@@ -223,6 +253,10 @@ def run(args, top, sample):
     print("message boxes: %d" % sum(boxes.values()))
     for text, n in boxes.most_common(8):
         print("  %6d  %s" % (n, text[:120]))
+    print("other programs started: %d" % len(opened))
+    for line in opened[:5]:
+        print("  " + line)
+
     for when in ("start", "first minute", "end"):
         s = samples.get(when)
         if s:
@@ -234,7 +268,7 @@ def run(args, top, sample):
     print("sanitizer reports: %d" % len(reports))
     for line in reports[:20]:
         print("  " + line)
-    ok = client.returncode == 0 and not reports and ended_all and sum(steps.values()) > 0
+    ok = client.returncode == 0 and not reports and ended_all and sum(steps.values()) > 0 and not opened
     if samples.get("first minute") and samples.get("end"):
         first = samples["first minute"]["client_rss"] + samples["first minute"]["engine_rss"]
         last = samples["end"]["client_rss"] + samples["end"]["engine_rss"]
