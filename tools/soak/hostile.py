@@ -6,10 +6,16 @@ between, for the given time; then ÇIKIŞ. The links' program (xdg-open) is a st
 counts its calls: the user never allows one.
 
 Reports the questions seen and how they ended, the steps of each kind, the message boxes, the
-programs started, the resident memory of the client's process tree at the start, after the first
-minute and at the end, the client's exit status and every sanitizer report. Exits non-zero on a
-crash (an exit status other than 0 after ÇIKIŞ), a sanitizer report, a question that never ended, a
-program started, or a tree at the end more than 5 % above its figure after the first minute.
+programs started, the memory of the client's process tree at the start and at each quiet moment (each
+minute and at the end: the pages' own windows closed, a plain page in the main browser, nothing
+pressed for a few seconds) with the engine's processes and the client's pages, widgets and windows
+alive then, the client's exit status and every sanitizer report. Exits non-zero on a crash (an exit
+status other than 0 after ÇIKIŞ), a sanitizer report, a question that never ended, a program started,
+or a tree at the last quiet moment more than 5 % above its figure at the first.
+
+The bar sets quiet moments against each other because the tree's memory in between follows what is
+open at the moment it is read: each renderer the engine runs for a popup adds its own resident set
+(the engine's libraries counted again in each), some 80 MiB.
 
 With --asan it runs the client of the sanitizer build (build-asan/, $TELVORIX_ASAN_BUILD_DIR) with
 the runtimes' options of tests/sanitizers/.
@@ -31,6 +37,7 @@ from peers.xvfb import Xvfb
 
 SECURE = "secure.hostile.test"
 HTML = "text/html; charset=utf-8"
+GROWTH_BAR = 5.0  # per cent: the tree's RSS at the last quiet moment against the first
 FILL = "style='position:fixed;left:0;top:0;width:100%;height:100%'"
 OTHER_PROGRAMS = ["mailto:destek@telvorix.test", "tel:+902120000000", "sip:destek@telvorix.test",
                   "callto:destek", "x-telvorix-bilinmeyen:1"]
@@ -188,23 +195,23 @@ def run(args, top, sample):
         lines.extend(raw.decode("utf-8", "replace").rstrip("\n") for raw in client.stdout)
     reader = threading.Thread(target=read, daemon=True)
     reader.start()
-    samples = {}
+    start = None
+    quiet = []  # (seconds since ready, the driver's counts, the tree's memory) at each quiet moment
     started = None
     deadline = time.monotonic() + args.seconds + 300
     while client.poll() is None and time.monotonic() < deadline:
-        time.sleep(1)
+        time.sleep(0.5)
         seen = list(lines)
         if started is None and any(line.startswith("ready ") for line in seen):
             started = time.monotonic()
             time.sleep(5)
-            samples["start"] = sample(client.pid)
+            start = sample(client.pid)
         elif started is not None:
-            ended = any(line.startswith("end ") for line in seen)
-            if "first minute" not in samples and time.monotonic() - started >= 60 and not ended:
-                samples["first minute"] = sample(client.pid)
-            if any(line.startswith("end ") for line in seen):
-                time.sleep(2)
-                samples["end"] = sample(client.pid)
+            # The driver stays quiet for two seconds after it says so.
+            quiet_lines = [line.split(" ") for line in seen if line.startswith("quiet ")]
+            if len(quiet_lines) > len(quiet):
+                quiet.append((time.monotonic() - started, quiet_lines[len(quiet)][2:], sample(client.pid)))
+            if any(line.startswith("end ") for line in seen) and len(quiet) == len(quiet_lines):
                 break
     client.stdin.close()  # the driver presses ÇIKIŞ
     try:
@@ -257,23 +264,27 @@ def run(args, top, sample):
     for line in opened[:5]:
         print("  " + line)
 
-    for when in ("start", "first minute", "end"):
-        s = samples.get(when)
-        if s:
-            print("memory %-12s client RSS %7.1f MiB (PSS %7.1f), engine's %d processes RSS %7.1f MiB (PSS %7.1f), "
-                  "tree RSS %7.1f MiB"
-                  % (when, s["client_rss"] / 1024, s["client_pss"] / 1024, s["engine_processes"],
-                     s["engine_rss"] / 1024, s["engine_pss"] / 1024, (s["client_rss"] + s["engine_rss"]) / 1024))
+    def memory(when, s, alive=""):
+        print("memory %-9s client RSS %6.1f MiB (PSS %6.1f), engine's %d processes RSS %6.1f MiB (PSS %6.1f), "
+              "tree RSS %6.1f MiB (PSS %6.1f)%s"
+              % (when, s["client_rss"] / 1024, s["client_pss"] / 1024, s["engine_processes"], s["engine_rss"] / 1024,
+                 s["engine_pss"] / 1024, (s["client_rss"] + s["engine_rss"]) / 1024,
+                 (s["client_pss"] + s["engine_pss"]) / 1024, alive))
+    if start:
+        memory("start", start)
+    for at, counts, s in quiet:
+        alive = "; alive: %s pages, %s widgets, %s windows" % tuple(counts[:3]) if len(counts) >= 3 else ""
+        memory("quiet %ds" % at, s, alive)
     print("client exit status after ÇIKIŞ: %s" % client.returncode)
     print("sanitizer reports: %d" % len(reports))
     for line in reports[:20]:
         print("  " + line)
     ok = client.returncode == 0 and not reports and ended_all and sum(steps.values()) > 0 and not opened
-    if samples.get("first minute") and samples.get("end"):
-        first = samples["first minute"]["client_rss"] + samples["first minute"]["engine_rss"]
-        last = samples["end"]["client_rss"] + samples["end"]["engine_rss"]
+    if len(quiet) >= 2:
+        first, last = (q[2]["client_rss"] + q[2]["engine_rss"] for q in (quiet[0], quiet[-1]))
         growth = 100.0 * (last - first) / first
-        print("tree RSS at the end against after the first minute: %+.1f %% (bar: at most +5 %%)" % growth)
-        ok = ok and growth <= 5.0
+        print("tree RSS at the last quiet moment against the first: %+.1f %% (bar: at most %+.0f %%)"
+              % (growth, GROWTH_BAR))
+        ok = ok and growth <= GROWTH_BAR
     print("hostile soak: %s" % ("PASS" if ok else "FAIL"))
     return 0 if ok else 1

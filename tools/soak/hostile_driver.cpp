@@ -5,7 +5,10 @@
 // field, a colour field and links to other programs that the user clicks) and kills renderers,
 // pressing the client's commands in between. A user's timer meets every question the engine asks
 // and answers it (never allowing: no other program is started), closes its page's window under
-// it, or leaves it open. When its input ends it presses ÇIKIŞ.
+// it, or leaves it open. Each minute, and when the time is up, it stops for a quiet moment: the
+// pages' own windows closed, a plain page in the main browser, nothing pressed for a few seconds,
+// so that the memory of one such moment can be set against another's. When its input ends it
+// presses ÇIKIŞ.
 //
 //   hostile_driver --config-host 127.0.0.1:P --web-host NAME --secure-host NAME --seconds S [--seed N]
 //
@@ -16,6 +19,7 @@
 //   loaded ok|failed URL               the main browser's load ended
 //   question NAME HOW                  a question seen and what the user did (answer, close, leave;
 //                                      late: one left open answered 4 s on)
+//   quiet T PAGES WIDGETS WINDOWS      a quiet moment: the client's pages, widgets and windows alive
 //   box TEXT                           a message box, answered at once
 //   end T SEEN OPEN                    the questions seen so far and those open; then idle until stdin ends
 //   quit SEEN ENDED                    after ÇIKIŞ: the questions seen and those that ended
@@ -23,6 +27,7 @@
 #include "platform/application.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/client_window.h"
+#include "platform/browser/web_page.h"
 #include "platform/browser/web_view.h"
 #include "platform/message_box.h"
 #include "tests/support/test_endpoints.h"
@@ -64,6 +69,7 @@ const QList<QByteArray> pageKinds{"signin-storm", "download-storm", "dialog-floo
 // The kinds of page that ask only on the user's click in them: a file field, a colour field, a
 // link to another program.
 const QList<QByteArray> clickedKinds{"file-chooser", "colour", "external-links"};
+const long long quietEvery = 60000000000LL; // ns between quiet moments
 
 // The questions seen and those that ended, counted until the process ends: a question open at
 // ÇIKIŞ ends as the client's windows go.
@@ -104,6 +110,7 @@ public:
         : m_state(client.state), m_ana(client.ana), m_hakk(client.hakk), m_web(std::move(webHost)), m_random(seed)
     {
         m_endAt = monotonicNs() + seconds * 1000000000LL;
+        m_quietAt = monotonicNs() + quietEvery;
         connect(m_state.wb->view(), &QWebEngineView::loadFinished, this, [this](bool ok) {
             say("loaded " + QByteArray(ok ? "ok " : "failed ") + m_state.wb->view()->url().toEncoded());
             if (m_click == Click::None)
@@ -144,14 +151,37 @@ private:
         });
     }
 
+    // The pages' own windows closed and a plain page in the main browser; after a few seconds, once
+    // the engine has ended the processes of the pages gone, the client's objects are counted and
+    // the steps go on (or the run ends).
+    void quiet()
+    {
+        m_steps.stop();
+        for (platform::browser::ClientWindow *w : clientWindows())
+            w->close();
+        open("quiet");
+        QTimer::singleShot(6000, this, [this] {
+            say("quiet " + QByteArray::number(monotonicNs()) + ' '
+                + QByteArray::number(platform::browser::WebPage::all().size()) + ' '
+                + QByteArray::number(QApplication::allWidgets().size()) + ' '
+                + QByteArray::number(QApplication::topLevelWidgets().size()));
+            if (monotonicNs() >= m_endAt) {
+                m_finished = true;
+                say("end " + QByteArray::number(monotonicNs()) + ' ' + QByteArray::number(questionsSeen) + ' '
+                    + QByteArray::number(questionsSeen - questionsEnded));
+                return;
+            }
+            m_quietAt = monotonicNs() + quietEvery;
+            QTimer::singleShot(2000, this, [this] { m_steps.start(2000); }); // while the memory is read
+        });
+    }
+
     void step()
     {
         if (m_finished)
             return;
-        if (monotonicNs() >= m_endAt) {
-            m_finished = true;
-            say("end " + QByteArray::number(monotonicNs()) + ' ' + QByteArray::number(questionsSeen) + ' '
-                + QByteArray::number(questionsSeen - questionsEnded));
+        if (monotonicNs() >= m_endAt || monotonicNs() >= m_quietAt) {
+            quiet();
             return;
         }
         ++m_seq;
@@ -253,6 +283,7 @@ private:
     const QString m_web;
     QRandomGenerator m_random;
     long long m_endAt = 0;
+    long long m_quietAt = 0;
     int m_seq = 0;
     enum class Click { None, Opener, Field } m_click = Click::None; // what the next load of the main browser wants
     bool m_finished = false;
