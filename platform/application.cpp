@@ -38,6 +38,9 @@ void setUpApplication()
     // The menu entry's name, so that docks match the windows to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("telvorix-musteri-paneli"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs, not the desktop's: the client makes the engine's colour dialog one that holds
+    // no window, which a dialog of the desktop's theme would not let it.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     auto *qtTurkish = new QTranslator(qApp); // Qt's own dialogs and menus
     if (qtTurkish->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -274,13 +275,13 @@ private slots:
     }
 
     // A page that asks again 10 ms after each question has ended (an alert, a sign-in for one more
-    // image, one more download): while one is open, the close box and ÇIKIŞ end the client (its
-    // loop, as the entry runs it, returns 0).
+    // image, one more download), or a colour field the user clicked: while its question is open, the
+    // close box and ÇIKIŞ end the client (its loop, as the entry runs it, returns 0).
     void pageDialogsHoldNoWindow_data()
     {
         QTest::addColumn<QString>("flood");
         QTest::addColumn<bool>("closeBox");
-        for (const char *flood : {"alert", "sign-in", "download"}) {
+        for (const char *flood : {"alert", "sign-in", "download", "colour"}) {
             QTest::addRow("%s, close box", flood) << QString::fromLatin1(flood) << true;
             QTest::addRow("%s, ÇIKIŞ", flood) << QString::fromLatin1(flood) << false;
         }
@@ -300,6 +301,12 @@ private slots:
             Reply asking = Reply::error(401, "Unauthorized");
             asking.headers << qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Santral\""));
             www.setReply("/auth", asking);
+        } else if (flood == QLatin1String("colour")) {
+            // The colour field opens its dialog on the user's click only.
+            www.setReply("/", Reply::ok("<html><head><title>renk</title></head><body style='margin:0'><input "
+                                        "type=color style='position:fixed;left:0;top:0;width:100%;height:100%'>"
+                                        "</body></html>",
+                                        "text/html; charset=utf-8"));
         } else {
             www.setReply("/", Reply::ok("<html><body><script>let n = 0; setInterval(() => { const a = "
                                         "document.createElement('a'); a.href = '/file?' + n++; a.download = 'r.csv'; "
@@ -314,9 +321,16 @@ private slots:
         ClientFixture &c = *client;
         connect(&c.ana, &Tana::closed, qApp, [] { QCoreApplication::exit(0); });
         bool asked = false;
+        int sinceClick = 0; // the user's ticks since the colour field was last clicked
         QTimer user;
         connect(&user, &QTimer::timeout, this, [&] {
-            if (asked || !openPageDialog() || stackPlace(*openPageDialog()) < 0)
+            // A click the page has not taken yet (the engine drops input to a page not yet drawn)
+            // is made again a second on, as a user would.
+            if (flood == QLatin1String("colour") && !openPageDialog() && c.state.wb->view()
+                && c.state.wb->view()->title() == QLatin1String("renk") && sinceClick++ % 10 == 0)
+                press(c.state.wb->view());
+            if (asked || !openPageDialog() || stackPlace(*openPageDialog()) < 0
+                || (flood == QLatin1String("colour") && !qobject_cast<QColorDialog *>(openPageDialog())))
                 return;
             asked = true;
             if (closeBox)
@@ -335,6 +349,7 @@ private slots:
             controls::cxButton3(c.ana)->click(); // BİZE ULAŞIN opens the page
         });
         const int ended = QCoreApplication::exec();
+        user.stop();
         // The requests the engine held while a question was open reach the client after its end,
         // with no page of it left; they are let in before the next case builds pages again.
         client.reset();

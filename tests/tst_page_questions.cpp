@@ -113,6 +113,8 @@ private slots:
              "right:0;bottom:0\\'>dosya</a>'",
              true, false, false},
             {"file chooser", "fileChooser", "", true, false, false},
+            // The engine does not wait inside its call for a colour field's dialog.
+            {"colour", "colourDialog", "document.getElementById('f').type = 'color'", true, false, true},
             {"page dialog", "pageDialog", "setTimeout(() => alert('Merhaba'), 0)", false, false, false},
         };
         for (const Kind &kind : kinds) {
@@ -185,13 +187,20 @@ private slots:
                                   == QLatin1String("complete");
                 },
                 20000));
-            QVERIFY(clickAt(popup->view()->mapToGlobal(popup->view()->rect().center())));
         }
         // The user acts from a timer: a question the engine waits for runs a loop above this one.
+        // A click the page has not taken yet (the engine drops input to a page not yet drawn) is
+        // made again half a second on, as a user would.
         QPointer<QDialog> open;
         bool acted = false;
+        int sinceClick = clicked ? 10 : -1; // the user's ticks since the last click in the popup
         QTimer user;
         connect(&user, &QTimer::timeout, this, [&] {
+            if (!open && popup && sinceClick >= 0 && ++sinceClick > 10 && !shownDialog(question)) {
+                sinceClick = 0;
+                clickAt(popup->view()->mapToGlobal(popup->view()->rect().center()));
+                return;
+            }
             if (open || !popup || !(open = shownDialog(question)))
                 return;
             acted = true;

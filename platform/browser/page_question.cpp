@@ -64,6 +64,12 @@ void askLater(QDialog *dialog, QWidget *window)
     dialog->activateWindow();
 }
 
+void askInPlace(QDialog &dialog, QWidget *window)
+{
+    dialog.setWindowModality(Qt::NonModal);
+    new QuestionEnd(window, dialog, false);
+}
+
 QuestionEnd::QuestionEnd(QWidget *window, QDialog &dialog, bool holdCloses)
     : QObject(holdCloses ? nullptr : &dialog), m_dialog(dialog), m_holdCloses(holdCloses)
 {

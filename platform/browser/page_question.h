@@ -55,6 +55,11 @@ int askNow(QDialog &dialog, QWidget *window);
 // the caller answers from its `finished`. The window's closing rejects it.
 void askLater(QDialog *dialog, QWidget *window);
 
+// Makes `dialog`, one the engine made itself and is showing over `window` (it opens it modal), a
+// question as those of `askLater`: not modal, and rejected when the window closes. Called while it
+// is being shown (its Show event), before it reaches the screen.
+void askInPlace(QDialog &dialog, QWidget *window);
+
 // Rejects `dialog` when `window` or a window it belongs to is asked to close or goes away. With
 // `holdCloses`, the close of a window deleted when closed is held back while this object lives and
 // made when it goes.

@@ -4,12 +4,14 @@
 #include "platform/browser/context_menu.h"
 #include "platform/browser/download_rules.h"
 #include "platform/browser/full_screen_view.h"
+#include "platform/browser/page_question.h"
 #include "platform/browser/printing.h"
 #include "platform/browser/web_page.h"
 #include "platform/browser/zoom.h"
 #include "platform/freed_memory.h"
 
 #include <QChildEvent>
+#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QWebEngineFullScreenRequest>
@@ -54,6 +56,13 @@ bool WebView::event(QEvent *event)
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
+    // A dialog the engine made over the view (the colour field's) is no part of the page: the
+    // browser's keys stay out of it.
+    if (auto *dialog = qobject_cast<QDialog *>(watched)) {
+        if (auto *colour = qobject_cast<QColorDialog *>(dialog); colour && event->type() == QEvent::Show)
+            askColour(*colour);
+        return QWebEngineView::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
         m_page->downloads().userInput();
     if (isCtrlP(event)) {
@@ -66,6 +75,22 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     if (answerBrowserInput(*this, event))
         return true;
     return QWebEngineView::eventFilter(watched, event);
+}
+
+// The engine makes the dialog a child of this view and opens it modal; it answers the page when the
+// dialog is answered or rejected, and deletes it then.
+void WebView::askColour(QColorDialog &dialog)
+{
+    if (m_colour == &dialog)
+        return;
+    // The engine has let go of a dialog open before (the page asked again); it only has to go.
+    if (m_colour)
+        QMetaObject::invokeMethod(m_colour, &QDialog::reject, Qt::QueuedConnection);
+    m_colour = &dialog;
+    dialog.setObjectName(QStringLiteral("colourDialog"));
+    connect(m_page, &QWebEnginePage::loadStarted, &dialog, &QDialog::reject);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, &dialog, &QDialog::reject);
+    askInPlace(dialog, window());
 }
 
 void WebView::contextMenuEvent(QContextMenuEvent *event)

@@ -1,19 +1,28 @@
 """The hostile-page mode of tools/soak/soak: the client against pages made at random from the kinds a
 hostile page can be (questions closed under their windows, popups that close or navigate, sign-in and
-download storms, page dialogs, permission requests, renderer kills, navigations to refused schemes),
-its commands pressed in between, for the given time; then ÇIKIŞ.
+download storms, page dialogs, permission requests, renderer kills, navigations to refused schemes, a
+file field, a colour field and links to other programs that the user clicks), its commands pressed in
+between, for the given time; then ÇIKIŞ. The links' program (xdg-open) is a stand-in that only
+counts its calls: the user never allows one.
 
 Reports the questions seen and how they ended, the steps of each kind, the message boxes, the
-resident memory of the client's process tree at the start, after the first minute and at the end,
-the client's exit status and every sanitizer report. Exits non-zero on a crash (an exit status other
-than 0 after ÇIKIŞ), a sanitizer report, a question that never ended, or a tree at the end more than
-5 % above its figure after the first minute.
+programs started, the memory of the client's process tree at the start and at each quiet moment (each
+minute and at the end: the pages' own windows closed, a plain page in the main browser, nothing
+pressed for a few seconds) with the engine's processes and the client's pages, widgets and windows
+alive then, the client's exit status and every sanitizer report. Exits non-zero on a crash (an exit
+status other than 0 after ÇIKIŞ), a sanitizer report, a question that never ended, a program started,
+or a tree at the last quiet moment more than 5 % above its figure at the first.
+
+The bar sets quiet moments against each other because the tree's memory in between follows what is
+open at the moment it is read: each renderer the engine runs for a popup adds its own resident set
+(the engine's libraries counted again in each), some 80 MiB.
 
 With --asan it runs the client of the sanitizer build (build-asan/, $TELVORIX_ASAN_BUILD_DIR) with
 the runtimes' options of tests/sanitizers/.
 """
 import collections
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -28,6 +37,10 @@ from peers.xvfb import Xvfb
 
 SECURE = "secure.hostile.test"
 HTML = "text/html; charset=utf-8"
+GROWTH_BAR = 5.0  # per cent: the tree's RSS at the last quiet moment against the first
+FILL = "style='position:fixed;left:0;top:0;width:100%;height:100%'"
+OTHER_PROGRAMS = ["mailto:destek@telvorix.test", "tel:+902120000000", "sip:destek@telvorix.test",
+                  "callto:destek", "x-telvorix-bilinmeyen:1"]
 
 
 def page(script, body=""):
@@ -71,6 +84,17 @@ def web_answer(request):
                     "'about:blank', 'data:text/html,x', 'javascript:void(0)']; let n = 0; const t = setInterval(() => "
                     "{ try { location = to[n++]; } catch (e) {} if (n >= to.length) clearInterval(t); }, 100);"
                     % request.host)
+    if kind == "file-chooser":
+        return page("", "<input type=file multiple %s>" % FILL)
+    if kind == "colour":
+        return page("", "<input type=color %s>" % FILL)
+    if kind == "external-links":
+        # A link the user clicks, and others of the kind a script alone asks for (refused unasked).
+        to = random.choice(OTHER_PROGRAMS)
+        return page("setTimeout(() => { try { location = '%s'; } catch (e) {} window.open('%s'); }, 100);"
+                    % (random.choice(OTHER_PROGRAMS), random.choice(OTHER_PROGRAMS)),
+                    "<a href='%s' style='display:block;position:fixed;left:0;top:0;right:0;bottom:0'>%s</a>"
+                    % (to, to))
     if kind == "auth":
         return Reply(b"no", 401, headers=[("WWW-Authenticate", 'Basic realm="r%d"' % int(time.time() * 1000 % 1000))])
     if kind == "file":
@@ -130,8 +154,16 @@ def run(args, top, sample):
                        stdout=subprocess.DEVNULL)
     driver = os.path.join(build_dir, "tools", "soak", "hostile_driver")
 
+    random.seed(args.seed)
     home = tempfile.mkdtemp(prefix="telvorix-hostile.")
     os.chmod(home, 0o700)
+    # The desktop's opener of other programs' links, in the stand-in that only counts its calls.
+    stand_ins = os.path.join(home, "stand-ins")
+    os.makedirs(stand_ins)
+    opened_path = os.path.join(home, "opened")
+    with open(os.path.join(stand_ins, "xdg-open"), "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % opened_path)
+    os.chmod(os.path.join(stand_ins, "xdg-open"), 0o755)
     web = HttpServer("web", 0, web_answer, idle_timeout=30)
     secure = HttpServer("secure", 0, secure_answer, tls=self_signed(home), tls_from_start=True, idle_timeout=30)
     proxy = HttpServer("proxy", 0, proxy_answer, idle_timeout=30)
@@ -148,6 +180,7 @@ def run(args, top, sample):
     rules = ", ".join([resolver_rules({names["TELVORIX_WEB_HOST"], names["TELVORIX_IP_PAGE_HOST"]}, web.port),
                        resolver_rules({SECURE}, secure.port)])
     env = child_env(xvfb.display, home, rules)
+    env["PATH"] = stand_ins + os.pathsep + env.get("PATH", "/usr/bin:/bin")
     if args.asan:
         env.update(sanitizer_environment(top))
     errors_path = os.path.join(home, "stderr")
@@ -162,23 +195,23 @@ def run(args, top, sample):
         lines.extend(raw.decode("utf-8", "replace").rstrip("\n") for raw in client.stdout)
     reader = threading.Thread(target=read, daemon=True)
     reader.start()
-    samples = {}
+    start = None
+    quiet = []  # (seconds since ready, the driver's counts, the tree's memory) at each quiet moment
     started = None
     deadline = time.monotonic() + args.seconds + 300
     while client.poll() is None and time.monotonic() < deadline:
-        time.sleep(1)
+        time.sleep(0.5)
         seen = list(lines)
         if started is None and any(line.startswith("ready ") for line in seen):
             started = time.monotonic()
             time.sleep(5)
-            samples["start"] = sample(client.pid)
+            start = sample(client.pid)
         elif started is not None:
-            ended = any(line.startswith("end ") for line in seen)
-            if "first minute" not in samples and time.monotonic() - started >= 60 and not ended:
-                samples["first minute"] = sample(client.pid)
-            if any(line.startswith("end ") for line in seen):
-                time.sleep(2)
-                samples["end"] = sample(client.pid)
+            # The driver stays quiet for two seconds after it says so.
+            quiet_lines = [line.split(" ") for line in seen if line.startswith("quiet ")]
+            if len(quiet_lines) > len(quiet):
+                quiet.append((time.monotonic() - started, quiet_lines[len(quiet)][2:], sample(client.pid)))
+            if any(line.startswith("end ") for line in seen) and len(quiet) == len(quiet_lines):
                 break
     client.stdin.close()  # the driver presses ÇIKIŞ
     try:
@@ -191,6 +224,10 @@ def run(args, top, sample):
     xvfb.stop()
     with open(errors_path, "rb") as f:
         stderr = f.read().decode("utf-8", "replace")
+    opened = []
+    if os.path.exists(opened_path):
+        with open(opened_path) as f:
+            opened = f.read().splitlines()
     shutil.rmtree(home, ignore_errors=True)
 
     if os.environ.get("TELVORIX_SOAK_LOG"):  # the driver's lines, for a closer look
@@ -223,23 +260,31 @@ def run(args, top, sample):
     print("message boxes: %d" % sum(boxes.values()))
     for text, n in boxes.most_common(8):
         print("  %6d  %s" % (n, text[:120]))
-    for when in ("start", "first minute", "end"):
-        s = samples.get(when)
-        if s:
-            print("memory %-12s client RSS %7.1f MiB (PSS %7.1f), engine's %d processes RSS %7.1f MiB (PSS %7.1f), "
-                  "tree RSS %7.1f MiB"
-                  % (when, s["client_rss"] / 1024, s["client_pss"] / 1024, s["engine_processes"],
-                     s["engine_rss"] / 1024, s["engine_pss"] / 1024, (s["client_rss"] + s["engine_rss"]) / 1024))
+    print("other programs started: %d" % len(opened))
+    for line in opened[:5]:
+        print("  " + line)
+
+    def memory(when, s, alive=""):
+        print("memory %-9s client RSS %6.1f MiB (PSS %6.1f), engine's %d processes RSS %6.1f MiB (PSS %6.1f), "
+              "tree RSS %6.1f MiB (PSS %6.1f)%s"
+              % (when, s["client_rss"] / 1024, s["client_pss"] / 1024, s["engine_processes"], s["engine_rss"] / 1024,
+                 s["engine_pss"] / 1024, (s["client_rss"] + s["engine_rss"]) / 1024,
+                 (s["client_pss"] + s["engine_pss"]) / 1024, alive))
+    if start:
+        memory("start", start)
+    for at, counts, s in quiet:
+        alive = "; alive: %s pages, %s widgets, %s windows" % tuple(counts[:3]) if len(counts) >= 3 else ""
+        memory("quiet %ds" % at, s, alive)
     print("client exit status after ÇIKIŞ: %s" % client.returncode)
     print("sanitizer reports: %d" % len(reports))
     for line in reports[:20]:
         print("  " + line)
-    ok = client.returncode == 0 and not reports and ended_all and sum(steps.values()) > 0
-    if samples.get("first minute") and samples.get("end"):
-        first = samples["first minute"]["client_rss"] + samples["first minute"]["engine_rss"]
-        last = samples["end"]["client_rss"] + samples["end"]["engine_rss"]
+    ok = client.returncode == 0 and not reports and ended_all and sum(steps.values()) > 0 and not opened
+    if len(quiet) >= 2:
+        first, last = (q[2]["client_rss"] + q[2]["engine_rss"] for q in (quiet[0], quiet[-1]))
         growth = 100.0 * (last - first) / first
-        print("tree RSS at the end against after the first minute: %+.1f %% (bar: at most +5 %%)" % growth)
-        ok = ok and growth <= 5.0
+        print("tree RSS at the last quiet moment against the first: %+.1f %% (bar: at most %+.0f %%)"
+              % (growth, GROWTH_BAR))
+        ok = ok and growth <= GROWTH_BAR
     print("hostile soak: %s" % ("PASS" if ok else "FAIL"))
     return 0 if ok else 1

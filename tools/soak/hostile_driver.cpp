@@ -1,10 +1,14 @@
 // The client (app/client.h) against hostile pages, driven by `tools/soak/soak --hostile`: for the
 // given number of seconds it opens, one after another, pages of a random kind from the web host
 // (popups whose questions are closed under them, popups that close or navigate themselves, sign-in
-// and download storms, page dialogs, permission requests, navigations to refused schemes) and kills
-// renderers, pressing the client's commands in between. A user's timer meets every question the
-// engine asks and answers it, closes its page's window under it, or leaves it open. When its input
-// ends it presses ÇIKIŞ.
+// and download storms, page dialogs, permission requests, navigations to refused schemes, a file
+// field, a colour field and links to other programs that the user clicks) and kills renderers,
+// pressing the client's commands in between. A user's timer meets every question the engine asks
+// and answers it (never allowing: no other program is started), closes its page's window under
+// it, or leaves it open. Each minute, and when the time is up, it stops for a quiet moment: the
+// pages' own windows closed, a plain page in the main browser, nothing pressed for a few seconds,
+// so that the memory of one such moment can be set against another's. When its input ends it
+// presses ÇIKIŞ.
 //
 //   hostile_driver --config-host 127.0.0.1:P --web-host NAME --secure-host NAME --seconds S [--seed N]
 //
@@ -15,6 +19,7 @@
 //   loaded ok|failed URL               the main browser's load ended
 //   question NAME HOW                  a question seen and what the user did (answer, close, leave;
 //                                      late: one left open answered 4 s on)
+//   quiet T PAGES WIDGETS WINDOWS      a quiet moment: the client's pages, widgets and windows alive
 //   box TEXT                           a message box, answered at once
 //   end T SEEN OPEN                    the questions seen so far and those open; then idle until stdin ends
 //   quit SEEN ENDED                    after ÇIKIŞ: the questions seen and those that ended
@@ -22,6 +27,7 @@
 #include "platform/application.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/client_window.h"
+#include "platform/browser/web_page.h"
 #include "platform/browser/web_view.h"
 #include "platform/message_box.h"
 #include "tests/support/test_endpoints.h"
@@ -52,13 +58,18 @@ using driver::monotonicNs;
 using driver::say;
 
 const QSet<QString> questionNames{QStringLiteral("certificateQuestion"), QStringLiteral("credentialsDialog"),
-                                  QStringLiteral("downloadSaveDialog"), QStringLiteral("fileChooser"),
-                                  QStringLiteral("pageDialog")};
+                                  QStringLiteral("downloadSaveDialog"),  QStringLiteral("fileChooser"),
+                                  QStringLiteral("pageDialog"),          QStringLiteral("siteQuestion"),
+                                  QStringLiteral("colourDialog")};
 
 // The kinds of page: a popup kind opens from a link the user clicks on the opener page.
 const QList<QByteArray> popupKinds{"popup-cert",  "popup-signin", "popup-download",
                                    "popup-alert", "popup-close",  "popup-navigate"};
 const QList<QByteArray> pageKinds{"signin-storm", "download-storm", "dialog-flood", "permissions", "schemes"};
+// The kinds of page that ask only on the user's click in them: a file field, a colour field, a
+// link to another program.
+const QList<QByteArray> clickedKinds{"file-chooser", "colour", "external-links"};
+const long long quietEvery = 60000000000LL; // ns between quiet moments
 
 // The questions seen and those that ended, counted until the process ends: a question open at
 // ÇIKIŞ ends as the client's windows go.
@@ -99,13 +110,20 @@ public:
         : m_state(client.state), m_ana(client.ana), m_hakk(client.hakk), m_web(std::move(webHost)), m_random(seed)
     {
         m_endAt = monotonicNs() + seconds * 1000000000LL;
+        m_quietAt = monotonicNs() + quietEvery;
         connect(m_state.wb->view(), &QWebEngineView::loadFinished, this, [this](bool ok) {
             say("loaded " + QByteArray(ok ? "ok " : "failed ") + m_state.wb->view()->url().toEncoded());
-            if (m_clickOpener) {
-                m_clickOpener = false;
-                // Once the page is laid out under the pointer.
-                QTimer::singleShot(400, this, [this] { click(m_state.wb->view()); });
-            }
+            if (m_click == Click::None)
+                return;
+            // Once the page is laid out under the pointer; a field is clicked again when the
+            // engine dropped the first click (a page not drawn yet takes none).
+            QTimer::singleShot(400, this, [this] { click(m_state.wb->view()); });
+            if (m_click == Click::Field)
+                QTimer::singleShot(1500, this, [this] {
+                    if (!openQuestion())
+                        click(m_state.wb->view());
+                });
+            m_click = Click::None;
         });
         connect(&m_steps, &QTimer::timeout, this, [this] { step(); });
         connect(&m_user, &QTimer::timeout, this, [this] { meetQuestions(); });
@@ -125,14 +143,45 @@ public:
     }
 
 private:
+    static bool openQuestion()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget *w) {
+            return w->isVisible() && qobject_cast<const QDialog *>(w) && questionNames.contains(w->objectName());
+        });
+    }
+
+    // The pages' own windows closed and a plain page in the main browser; after a few seconds, once
+    // the engine has ended the processes of the pages gone, the client's objects are counted and
+    // the steps go on (or the run ends).
+    void quiet()
+    {
+        m_steps.stop();
+        for (platform::browser::ClientWindow *w : clientWindows())
+            w->close();
+        open("quiet");
+        QTimer::singleShot(6000, this, [this] {
+            say("quiet " + QByteArray::number(monotonicNs()) + ' '
+                + QByteArray::number(platform::browser::WebPage::all().size()) + ' '
+                + QByteArray::number(QApplication::allWidgets().size()) + ' '
+                + QByteArray::number(QApplication::topLevelWidgets().size()));
+            if (monotonicNs() >= m_endAt) {
+                m_finished = true;
+                say("end " + QByteArray::number(monotonicNs()) + ' ' + QByteArray::number(questionsSeen) + ' '
+                    + QByteArray::number(questionsSeen - questionsEnded));
+                return;
+            }
+            m_quietAt = monotonicNs() + quietEvery;
+            QTimer::singleShot(2000, this, [this] { m_steps.start(2000); }); // while the memory is read
+        });
+    }
+
     void step()
     {
         if (m_finished)
             return;
-        if (monotonicNs() >= m_endAt) {
-            m_finished = true;
-            say("end " + QByteArray::number(monotonicNs()) + ' ' + QByteArray::number(questionsSeen) + ' '
-                + QByteArray::number(questionsSeen - questionsEnded));
+        if (monotonicNs() >= m_endAt || monotonicNs() >= m_quietAt) {
+            quiet();
             return;
         }
         ++m_seq;
@@ -142,16 +191,20 @@ private:
         if (m_random.bounded(3) == 0)
             for (platform::browser::ClientWindow *w : clientWindows())
                 w->close();
-        const int pick = int(m_random.bounded(20));
+        const int pick = int(m_random.bounded(23));
         QByteArray kind;
         if (pick < 8) {
             kind = popupKinds.at(int(m_random.bounded(quint32(popupKinds.size()))));
-            m_clickOpener = true;
+            m_click = Click::Opener;
             open("opener-" + kind.mid(6));
         } else if (pick < 13) {
             kind = pageKinds.at(int(m_random.bounded(quint32(pageKinds.size()))));
             open(kind);
-        } else if (pick < 15) {
+        } else if (pick < 16) {
+            kind = clickedKinds.at(int(m_random.bounded(quint32(clickedKinds.size()))));
+            m_click = Click::Field;
+            open(kind);
+        } else if (pick < 18) {
             kind = "renderer-kill";
             QList<QWebEngineView *> views{m_state.wb->view()};
             for (platform::browser::ClientWindow *w : clientWindows())
@@ -159,13 +212,13 @@ private:
             QWebEnginePage *page = views.at(int(m_random.bounded(quint32(views.size()))))->page();
             if (const qint64 pid = page->renderProcessPid(); pid > 0)
                 ::kill(pid_t(pid), SIGKILL);
-        } else if (pick < 17) {
+        } else if (pick < 20) {
             kind = "gorusmeler";
             controls::gorus(m_ana)->click();
-        } else if (pick < 18) {
+        } else if (pick < 21) {
             kind = "hakkinda";
             controls::cxButton7(m_ana)->click();
-        } else if (pick < 19) {
+        } else if (pick < 22) {
             kind = "tam_ekran";
             controls::kucult(m_ana)->click();
         } else {
@@ -230,8 +283,9 @@ private:
     const QString m_web;
     QRandomGenerator m_random;
     long long m_endAt = 0;
+    long long m_quietAt = 0;
     int m_seq = 0;
-    bool m_clickOpener = false;
+    enum class Click { None, Opener, Field } m_click = Click::None; // what the next load of the main browser wants
     bool m_finished = false;
     QTimer m_steps;
     QTimer m_user;
