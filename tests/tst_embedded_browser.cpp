@@ -311,7 +311,11 @@ private slots:
         QString suggested;
         ModalAnswerer<QFileDialog> save(QStringLiteral("downloadSaveDialog"), [&](QFileDialog &dialog) {
             suggested = QFileInfo(dialog.selectedFiles().value(0)).fileName();
-            dialog.selectFile(target);
+            // The user types the whole path into the name box. (selectFile leaves the box alone
+            // while it has the focus, which it has once the dialog is the active window.)
+            QLineEdit *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(target);
             static_cast<QDialog &>(dialog).accept(); // as the save button does
         });
         Browser b;
