@@ -7,8 +7,10 @@
 #include "platform/browser/proxy_text.h"
 #include "platform/browser/web_page.h"
 #include "platform/browser/web_view.h"
+#include "platform/drawing.h"
 
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineLoadingInfo>
 
 namespace platform::browser {
@@ -48,7 +50,15 @@ class ModuleEngine final : public Engine {
 public:
     std::unique_ptr<EngineView> makeView(QWidget &browser, NavigationFailed failed) override
     {
-        takeUp();
+        if (!m_viewsMade) {
+            m_viewsMade = true;
+            // The scene graph the views draw with, as chosen for the display. Set here too: the
+            // engine's own initialiser asks for OpenGL when it is loaded before the application
+            // object, as in the programs that link the module.
+            if (platform::chosenDrawing() == platform::Drawing::Software)
+                QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            takeUp();
+        }
         return std::make_unique<ModuleView>(browser, std::move(failed));
     }
     void applyProxy(const QString &address, int port) override { takeUp().apply(networkProxyFor(address, port)); }
@@ -69,6 +79,7 @@ private:
         return takeUp;
     }
     bool m_told = false;
+    bool m_viewsMade = false;
 };
 
 // Made as the module is loaded, whether at run time or with a program that links it.
