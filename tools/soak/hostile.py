@@ -18,7 +18,10 @@ open at the moment it is read: each renderer the engine runs for a popup adds it
 (the engine's libraries counted again in each), some 80 MiB.
 
 With --asan it runs the client of the sanitizer build (build-asan/, $TELVORIX_ASAN_BUILD_DIR) with
-the runtimes' options of tests/sanitizers/.
+the runtimes' options of tests/sanitizers/. There the client's resident set keeps what the sanitizer
+holds for its own checks (freed blocks in its quarantine, the stack of every allocation), which grows
+all run long whatever the client does; the bar then takes the client's live heap blocks, as its
+allocator counts them, in place of its resident set.
 """
 import collections
 import os
@@ -272,8 +275,14 @@ def run(args, top, sample):
                  (s["client_pss"] + s["engine_pss"]) / 1024, alive))
     if start:
         memory("start", start)
+
+    def live_heap(counts):
+        return int(counts[3]) if len(counts) >= 4 and int(counts[3]) >= 0 else None
+
     for at, counts, s in quiet:
         alive = "; alive: %s pages, %s widgets, %s windows" % tuple(counts[:3]) if len(counts) >= 3 else ""
+        if live_heap(counts) is not None:
+            alive += "; client's live heap %.1f MiB" % (live_heap(counts) / 1048576)
         memory("quiet %ds" % at, s, alive)
     print("client exit status after ÇIKIŞ: %s" % client.returncode)
     print("sanitizer reports: %d" % len(reports))
@@ -283,8 +292,17 @@ def run(args, top, sample):
     if len(quiet) >= 2:
         first, last = (q[2]["client_rss"] + q[2]["engine_rss"] for q in (quiet[0], quiet[-1]))
         growth = 100.0 * (last - first) / first
-        print("tree RSS at the last quiet moment against the first: %+.1f %% (bar: at most %+.0f %%)"
-              % (growth, GROWTH_BAR))
+        heaps = [live_heap(q[1]) for q in (quiet[0], quiet[-1])]
+        if None in heaps:
+            print("tree RSS at the last quiet moment against the first: %+.1f %% (bar: at most %+.0f %%)"
+                  % (growth, GROWTH_BAR))
+        else:
+            print("tree RSS at the last quiet moment against the first: %+.1f %% (the sanitizer's own included)"
+                  % growth)
+            first, last = (q[2]["engine_rss"] * 1024 + h for q, h in zip((quiet[0], quiet[-1]), heaps))
+            growth = 100.0 * (last - first) / first
+            print("engine's RSS and client's live heap at the last quiet moment against the first: %+.1f %% "
+                  "(bar: at most %+.0f %%)" % (growth, GROWTH_BAR))
         ok = ok and growth <= GROWTH_BAR
     print("hostile soak: %s" % ("PASS" if ok else "FAIL"))
     return 0 if ok else 1

@@ -19,7 +19,9 @@
 //   loaded ok|failed URL               the main browser's load ended
 //   question NAME HOW                  a question seen and what the user did (answer, close, leave;
 //                                      late: one left open answered 4 s on)
-//   quiet T PAGES WIDGETS WINDOWS      a quiet moment: the client's pages, widgets and windows alive
+//   quiet T PAGES WIDGETS WINDOWS HEAP a quiet moment: the client's pages, widgets and windows alive,
+//                                      and in the sanitizer build the bytes of its live heap blocks
+//                                      (-1 otherwise)
 //   box TEXT                           a message box, answered at once
 //   end T SEEN OPEN                    the questions seen so far and those open; then idle until stdin ends
 //   quit SEEN ENDED                    after ÇIKIŞ: the questions seen and those that ended
@@ -52,9 +54,24 @@
 #include <cstdio>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator: the bytes of the blocks the program holds, not the freed ones it keeps
+// back in its quarantine.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 using driver::monotonicNs;
+
+long long liveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    return -1;
+#endif
+}
 using driver::say;
 
 const QSet<QString> questionNames{QStringLiteral("certificateQuestion"), QStringLiteral("credentialsDialog"),
@@ -164,7 +181,8 @@ private:
             say("quiet " + QByteArray::number(monotonicNs()) + ' '
                 + QByteArray::number(platform::browser::WebPage::all().size()) + ' '
                 + QByteArray::number(QApplication::allWidgets().size()) + ' '
-                + QByteArray::number(QApplication::topLevelWidgets().size()));
+                + QByteArray::number(QApplication::topLevelWidgets().size()) + ' '
+                + QByteArray::number(liveHeapBytes()));
             if (monotonicNs() >= m_endAt) {
                 m_finished = true;
                 say("end " + QByteArray::number(monotonicNs()) + ' ' + QByteArray::number(questionsSeen) + ' '
