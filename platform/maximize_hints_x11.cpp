@@ -7,6 +7,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// After the toolkit's headers, as every header of Xlib (its macros clash with them).
+#include "platform/x11_errors_ignored.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,29 +23,6 @@ Display *x11Display()
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->display() : nullptr;
 }
-
-// A window manager that has ended leaves the root naming a window that is gone; reading it then
-// gives an error, which is ignored rather than allowed to end the client through Xlib's handler.
-class ErrorsIgnored {
-public:
-    explicit ErrorsIgnored(Display *display) : m_display(display)
-    {
-        XSync(m_display, False);
-        m_previous = XSetErrorHandler(&ignore);
-    }
-    ~ErrorsIgnored()
-    {
-        XSync(m_display, False);
-        XSetErrorHandler(m_previous);
-    }
-    ErrorsIgnored(const ErrorsIgnored &) = delete;
-    ErrorsIgnored &operator=(const ErrorsIgnored &) = delete;
-
-private:
-    static int ignore(Display *, XErrorEvent *) { return 0; }
-    Display *m_display;
-    XErrorHandler m_previous;
-};
 
 // The 32-bit items of a property, as longs (Xlib's form of format 32); empty when it is not set
 // with that type.
@@ -78,7 +57,7 @@ bool windowManagerMaximizes()
     Display *display = x11Display();
     if (!display)
         return false;
-    const ErrorsIgnored errors(display);
+    const X11ErrorsIgnored errors(display);
     const Window root = DefaultRootWindow(display);
     const std::vector<long> check =
         longs(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 1);

@@ -8,35 +8,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// After the toolkit's headers, as every header of Xlib (its macros clash with them).
+#include "platform/x11_errors_ignored.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace platform {
 namespace {
-
-// A window may be destroyed by its owner while the finder looks at it. The error that this gives
-// is ignored, never allowed to end the client through Xlib's default handler.
-class ErrorsIgnored {
-public:
-    explicit ErrorsIgnored(Display *display) : m_display(display)
-    {
-        XSync(m_display, False);
-        m_previous = XSetErrorHandler(&ignore);
-    }
-    ~ErrorsIgnored()
-    {
-        XSync(m_display, False);
-        XSetErrorHandler(m_previous);
-    }
-    ErrorsIgnored(const ErrorsIgnored &) = delete;
-    ErrorsIgnored &operator=(const ErrorsIgnored &) = delete;
-
-private:
-    static int ignore(Display *, XErrorEvent *) { return 0; }
-    Display *m_display;
-    XErrorHandler m_previous;
-};
 
 std::vector<Window> childrenTopFirst(Display *display, Window parent)
 {
@@ -65,7 +44,7 @@ public:
 
     WindowHandle findWindow(const QString &className, const std::optional<QString> &title) const override
     {
-        const ErrorsIgnored errors(m_display);
+        const X11ErrorsIgnored errors(m_display);
         return search(DefaultRootWindow(m_display), className.toLatin1(), title, 0);
     }
 
@@ -73,7 +52,7 @@ public:
     {
         if (!window)
             return;
-        const ErrorsIgnored errors(m_display);
+        const X11ErrorsIgnored errors(m_display);
         if (command == ShowCommand::Show)
             XMapWindow(m_display, Window(window));
         else
