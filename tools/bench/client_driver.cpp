@@ -31,7 +31,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -104,9 +103,11 @@ private:
 class Presser : public QObject {
 public:
     Presser(Client &client)
-        : m_ana(client.ana), m_ayar(client.ayar), m_wb(*client.state.wb), m_stdin(STDIN_FILENO, QSocketNotifier::Read)
+        : m_ana(client.ana),
+          m_ayar(client.ayar),
+          m_wb(*client.state.wb),
+          m_commands([this](const QList<QByteArray> &words) { command(words); })
     {
-        connect(&m_stdin, &QSocketNotifier::activated, this, [this] { readCommands(); });
         QWebEngineView *view = m_wb.view();
         connect(view, &QWebEngineView::loadStarted, this, [] { driver::sayTimed("loadStarted"); });
         connect(view, &QWebEngineView::loadFinished, this,
@@ -116,27 +117,12 @@ public:
     }
 
 private:
-    void readCommands()
+    void command(const QList<QByteArray> &words)
     {
-        char chunk[4096];
-        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (n <= 0) {
-            m_stdin.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        m_pending.append(chunk, n);
-        qsizetype end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            const QList<QByteArray> words = m_pending.left(end).trimmed().split(' ');
-            m_pending.remove(0, end + 1);
-            if (words.size() == 3 && words[0] == "press")
-                press(QString::fromLatin1(words[1]), QString::fromLatin1(words[2]));
-            else if (words.size() == 4 && words[0] == "rawpress")
-                rawPress(QString::fromLatin1(words[1]), words[2].toUShort(), QUrl(QString::fromLatin1(words[3])));
-            else if (words.value(0) == "quit")
-                QCoreApplication::quit();
-        }
+        if (words.size() == 3 && words[0] == "press")
+            press(QString::fromLatin1(words[1]), QString::fromLatin1(words[2]));
+        else if (words.size() == 4 && words[0] == "rawpress")
+            rawPress(QString::fromLatin1(words[1]), words[2].toUShort(), QUrl(QString::fromLatin1(words[3])));
     }
 
     void press(const QString &host, const QString &port)
@@ -163,8 +149,7 @@ private:
     Tana &m_ana;
     Tayar &m_ayar;
     platform::browser::EmbeddedBrowser &m_wb;
-    QSocketNotifier m_stdin;
-    QByteArray m_pending;
+    driver::Commands m_commands;
 };
 #endif
 

@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QNetworkProxy>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -49,39 +48,19 @@ void step(const char *name)
 // Reads "load URL" lines from stdin and loads each URL in the view, stamping the call.
 class Loads : public QObject {
 public:
-    explicit Loads(QWebEngineView &view) : m_view(view), m_stdin(STDIN_FILENO, QSocketNotifier::Read)
+    explicit Loads(QWebEngineView &view)
+        : m_commands([&view](const QList<QByteArray> &words) {
+              if (words.size() == 2 && words[0] == "load") {
+                  const QUrl url(QString::fromLatin1(words[1]));
+                  driver::sayTimed("load");
+                  view.load(url);
+              }
+          })
     {
-        connect(&m_stdin, &QSocketNotifier::activated, this, [this] { readCommands(); });
     }
 
 private:
-    void readCommands()
-    {
-        char chunk[4096];
-        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (n <= 0) {
-            m_stdin.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        m_pending.append(chunk, n);
-        qsizetype end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            const QList<QByteArray> words = m_pending.left(end).trimmed().split(' ');
-            m_pending.remove(0, end + 1);
-            if (words.size() == 2 && words[0] == "load") {
-                const QUrl url(QString::fromLatin1(words[1]));
-                driver::sayTimed("load");
-                m_view.load(url);
-            } else if (words.value(0) == "quit") {
-                QCoreApplication::quit();
-            }
-        }
-    }
-
-    QWebEngineView &m_view;
-    QSocketNotifier m_stdin;
-    QByteArray m_pending;
+    driver::Commands m_commands;
 };
 } // namespace
 
