@@ -6,7 +6,7 @@ import statistics
 import threading
 from array import array
 
-from peers.processes import process_tree, rollup_kib
+from peers.processes import process_tree, rollup_kib, stat_fields
 
 
 def _kind(pid):
@@ -137,16 +137,8 @@ class OutsideEngines:
 
     def scan(self):
         parents, starts, sessions = {}, {}, {}
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    stat = f.read()
-            except OSError:
-                continue
-            fields = stat[stat.rfind(")") + 2:].split()
-            parents[int(entry)], sessions[int(entry)], starts[int(entry)] = int(fields[1]), int(fields[3]), fields[19]
+        for pid, fields in stat_fields().items():
+            parents[pid], sessions[pid], starts[pid] = int(fields[1]), int(fields[3]), fields[19]
         running = 0
         for pid, start in starts.items():
             key = (pid, start)

@@ -4,9 +4,10 @@ import os
 import subprocess
 
 
-def process_tree(root):
-    """`root` and every process descended from it."""
-    children = {}
+def stat_fields():
+    """Every process's /proc/PID/stat fields after its command name, by pid: [0] is the state, [1]
+    the parent, [3] the session, [19] the start time."""
+    fields = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -16,8 +17,15 @@ def process_tree(root):
         except OSError:
             continue
         # The command name may hold blanks and parentheses; the fields after its last ")" do not.
-        ppid = int(stat[stat.rfind(")") + 2:].split()[1])
-        children.setdefault(ppid, []).append(int(entry))
+        fields[int(entry)] = stat[stat.rfind(")") + 2:].split()
+    return fields
+
+
+def process_tree(root):
+    """`root` and every process descended from it."""
+    children = {}
+    for pid, fields in stat_fields().items():
+        children.setdefault(int(fields[1]), []).append(pid)
     tree, todo = [], [root]
     while todo:
         pid = todo.pop()
