@@ -175,28 +175,20 @@ private slots:
         wb->navigate(QStringLiteral("http://www.telvorix.test/opener"));
         QVERIFY(waitUntil([&] { return finished.count() >= 1; }, 15000));
         QVERIFY(finished.constFirst().constFirst().toBool());
-        QVERIFY(clickAt(wb->view()->mapToGlobal(wb->view()->rect().center())));
-        QTRY_COMPARE_WITH_TIMEOUT(clientWindows().size(), 1, 10000);
-        QPointer<platform::browser::ClientWindow> popup = clientWindows().constFirst();
-        QVERIFY(QTest::qWaitForWindowExposed(popup));
-        if (clicked) {
-            QVERIFY(waitUntil(
-                [&] {
-                    return popup && popup->page()->url().path() == QLatin1String("/popup")
-                           && evaluate(popup->page(), QStringLiteral("document.readyState")).toString()
-                                  == QLatin1String("complete");
-                },
-                20000));
-        }
-        // The user acts from a timer: a question the engine waits for runs a loop above this one.
-        // A click the page has not taken yet (the engine drops input to a page not yet drawn) is
-        // made again half a second on, as a user would.
+        // The user acts from a timer, started before the popup opens: a question the engine waits
+        // for runs a loop above the test's own, and it may open as soon as the popup does. A click
+        // the page has not taken yet (the engine drops input to a page not yet drawn) is made again
+        // half a second on, as a user would.
+        QPointer<platform::browser::ClientWindow> popup;
         QPointer<QDialog> open;
+        bool ready = false; // the popup's page is loaded, so the user's click can go in
         bool acted = false;
-        int sinceClick = clicked ? 10 : -1; // the user's ticks since the last click in the popup
+        int sinceClick = 10; // the user's ticks since the last click in the popup
         QTimer user;
         connect(&user, &QTimer::timeout, this, [&] {
-            if (!open && popup && sinceClick >= 0 && ++sinceClick > 10 && !shownDialog(question)) {
+            if (!popup && !acted && clientWindows().size() == 1)
+                popup = clientWindows().constFirst();
+            if (!open && popup && clicked && ready && ++sinceClick > 10 && !shownDialog(question)) {
                 sinceClick = 0;
                 clickAt(popup->view()->mapToGlobal(popup->view()->rect().center()));
                 return;
@@ -210,16 +202,29 @@ private slots:
                 x_windows::askToClose(popup->winId());
         });
         user.start(50);
-        // A question that does not end is ended from code after 20 s, so that the test ends (and fails).
+        // A question that does not end is ended from code after 30 s, so that the test ends (and fails).
         bool bounded = false;
         QTimer bound;
         bound.setSingleShot(true);
         connect(&bound, &QTimer::timeout, this, [&] {
             bounded = true;
-            if (open)
-                open->reject();
+            if (QDialog *left = open ? open.data() : shownDialog(question))
+                left->reject();
         });
-        bound.start(20000);
+        bound.start(30000);
+        QVERIFY(clickAt(wb->view()->mapToGlobal(wb->view()->rect().center())));
+        QVERIFY(waitUntil([&] { return popup || acted; }, 10000));
+        if (clicked) {
+            QVERIFY(QTest::qWaitForWindowExposed(popup));
+            QVERIFY(waitUntil(
+                [&] {
+                    return popup && popup->page()->url().path() == QLatin1String("/popup")
+                           && evaluate(popup->page(), QStringLiteral("document.readyState")).toString()
+                                  == QLatin1String("complete");
+                },
+                20000));
+            ready = true;
+        }
         QVERIFY2(waitUntil([&] { return acted; }, 15000), qPrintable(question));
         QVERIFY(waitUntil([&] { return popup.isNull(); }, 10000));
         QVERIFY(!bounded);
