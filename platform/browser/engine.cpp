@@ -1,9 +1,9 @@
 #include "platform/browser/engine.h"
 
 #include "platform/failure.h"
+#include "platform/library_folder.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <atomic>
 #include <future>
@@ -41,21 +41,12 @@ std::optional<Proxy> &pending()
     return instance;
 }
 
-// The module lies beside the platform library, as built and as installed.
-QString modulePath()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void *>(&registerEngine), &info) == 0 || !info.dli_fname)
-        return QStringLiteral("libtelvorix_browser.so");
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/libtelvorix_browser.so");
-}
-
 // The error text, empty when the module is loaded and has registered its engine.
 QString loadModule()
 {
     // Loaded for the rest of the process: the engine's objects live until the end. Through the
     // system's loader itself, so that no lock of the toolkit's plugin loader is held meanwhile.
-    const QString path = modulePath();
+    const QString path = besideLibrary(QStringLiteral("libtelvorix_browser.so"));
     if (!::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NODELETE))
         return QStringLiteral("Cannot load the web engine: %1").arg(QString::fromLocal8Bit(::dlerror()));
     if (!registered())
