@@ -12,12 +12,21 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 Q_DECLARE_METATYPE(LoopbackServer::Reply)
 
@@ -61,6 +70,26 @@ private:
     int m_filler = -1;
     quint16 m_port = 0;
 };
+
+// The HTTP fetchers this process has started and not yet reaped, ended ones too.
+QList<pid_t> fetchers()
+{
+    QList<pid_t> found;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> pids = children.readAll().simplified().split(' ');
+        for (const QByteArray &pid : pids) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+            // The name as the kernel keeps it: its first 15 bytes.
+            if (!pid.isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "telvorix_http_f")
+                found << pid_t(pid.toInt());
+        }
+    }
+    return found;
+}
 
 } // namespace
 
@@ -270,6 +299,62 @@ private slots:
         QVERIFY(failed);
         QVERIFY2(QRegularExpression(failure).match(*failed).hasMatch(), qPrintable(*failed));
         QVERIFY2(elapsed >= limitMs - 50 && elapsed < limitMs + 1500, qPrintable(QString::number(elapsed)));
+    }
+
+    // The transfers run in a fetcher process that lives as long as its client, holds none of the
+    // client's other files, and whose end mid-request is a failure at once, never a hang.
+    void fetcherLivesAsLongAsItsClient()
+    {
+        LoopbackServer server;
+        server.setDefaultReply(Reply::ok("x"));
+        QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 2000); // those of the tests before
+        // A file the client has open, without close-on-exec, which a started program would keep
+        // but for the fetcher's care.
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        const int inherited = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY);
+        QVERIFY(inherited > 2);
+        {
+            platform::HttpClient http;
+            QCOMPARE(http.get(addressOf(server, "/a")), QStringLiteral("x"));
+            const QList<pid_t> running = fetchers();
+            QCOMPARE(running.size(), 1);
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(running.first()));
+            const QStringList names = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            QVERIFY(names.size() >= 3);
+            for (const QString &fd : names)
+                QVERIFY2(QFileInfo(fds.filePath(fd)).symLinkTarget() != file.fileName(), qPrintable(fd));
+        }
+        ::close(inherited);
+        // Ended and reaped soon after, without the client waiting for it.
+        QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 2000);
+    }
+
+    void fetcherEndedMidRequestFailsAtOnce()
+    {
+        LoopbackServer server;
+        server.setReply("/hang", Reply::of(Reply::Hang));
+        server.setReply("/after", Reply::ok("y"));
+        QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 2000);
+        platform::HttpClient http;
+        QCOMPARE(http.get(addressOf(server, "/after")), QStringLiteral("y"));
+        const QList<pid_t> running = fetchers();
+        QCOMPARE(running.size(), 1);
+        std::thread killer([pid = running.first()] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(pid, SIGKILL);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const auto failed = thrownText([&] { http.get(addressOf(server, "/hang")); });
+        const qint64 elapsed = clock.elapsed();
+        killer.join();
+        QCOMPARE(failed, QStringLiteral("The HTTP fetcher ended (signal 9)"));
+        QVERIFY2(elapsed < platform::HttpClient::totalTimeoutMs / 2, qPrintable(QString::number(elapsed)));
+        // The client serves no further request, and says so at once.
+        QCOMPARE(thrownText([&] { http.get(addressOf(server, "/after")); }),
+                 QStringLiteral("The HTTP fetcher ended (signal 9)"));
+        QCOMPARE(fetchers().size(), 0);
     }
 };
 

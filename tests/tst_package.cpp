@@ -191,13 +191,15 @@ private slots:
         QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join(QLatin1Char('\n'))));
     }
 
-    // One program on PATH, the launcher; the executable and its libraries in a folder of their own.
+    // One program on PATH, the launcher; the executable, its libraries and its HTTP fetcher in a
+    // folder of their own.
     void installsTheLauncherAloneOnPath()
     {
         QStringList expected{QStringLiteral("/etc/telvorix-musteri-paneli/README"),
                              QStringLiteral("/usr/bin/telvorix-musteri-paneli"),
                              QStringLiteral(TELVORIX_CLIENT_DIR "/libtelvorix_browser.so"),
                              QStringLiteral(TELVORIX_CLIENT_DIR "/libtelvorix_platform.so"),
+                             QStringLiteral(TELVORIX_CLIENT_DIR "/telvorix_http_fetcher"),
                              QStringLiteral(TELVORIX_CLIENT_DIR "/telvorix_musteri_paneli"),
                              QStringLiteral("/usr/share/applications/telvorix-musteri-paneli.desktop"),
                              QStringLiteral("/usr/share/doc/telvorix-musteri-paneli/changelog.gz"),
@@ -210,8 +212,9 @@ private slots:
         expected.sort();
         QCOMPARE(m_files, expected);
         for (const QString &file : m_files)
-            QCOMPARE(QFileInfo(extracted(file)).isExecutable(),
-                     file.contains(QStringLiteral("bin/")) || file.endsWith(QStringLiteral("_paneli")));
+            QCOMPARE(QFileInfo(extracted(file)).isExecutable(), file.contains(QStringLiteral("bin/"))
+                                                                    || file.endsWith(QStringLiteral("_paneli"))
+                                                                    || file.endsWith(QStringLiteral("_fetcher")));
         // Each picture is of its folder's size.
         for (const QString &file : m_files.filter(QRegularExpression(QStringLiteral("/(\\d+)x\\1/apps/")))) {
             const int size = file.section(QLatin1Char('/'), 5, 5).section(QLatin1Char('x'), 0, 0).toInt();

@@ -1,8 +1,10 @@
 # The executable and the platform library start without the web engine: neither names the engine's
 # module or a library that only the engine needs (Qt WebEngine, Quick, QML, Network, Print Support,
 # D-Bus) among the libraries loaded with it, and the module lies beside the platform library, where
-# the platform library loads it from once the main window has been drawn.
+# the platform library loads it from once the main window has been drawn. Nor do they load the
+# transfer library or a TLS stack: those are the HTTP fetcher's, which lies beside them too.
 set(engine_only "libtelvorix_browser|libQt6WebEngine|libQt6Quick|libQt6Qml|libQt6Network|libQt6PrintSupport|libQt6DBus")
+set(fetcher_only "libcurl|libssl|libcrypto|libgnutls")
 set(failures 0)
 foreach(file telvorix_musteri_paneli libtelvorix_platform.so)
   execute_process(COMMAND readelf -d ${BUILD_DIR}/${file} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -21,13 +23,21 @@ foreach(file telvorix_musteri_paneli libtelvorix_platform.so)
       message("FAIL ${file} loads ${CMAKE_MATCH_1} at exec: ${entry}")
       math(EXPR failures "${failures} + 1")
     endif()
+    if(entry MATCHES "\\[(${fetcher_only})[^]]*\\]")
+      message("FAIL ${file} loads ${CMAKE_MATCH_1} at exec, which only the HTTP fetcher needs: ${entry}")
+      math(EXPR failures "${failures} + 1")
+    endif()
   endforeach()
 endforeach()
 if(NOT EXISTS ${BUILD_DIR}/libtelvorix_browser.so)
   message("FAIL the engine's module is not beside the platform library in ${BUILD_DIR}")
   math(EXPR failures "${failures} + 1")
 endif()
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} finding(s): the engine is loaded before the main window")
+if(NOT EXISTS ${BUILD_DIR}/telvorix_http_fetcher)
+  message("FAIL the HTTP fetcher is not beside the platform library in ${BUILD_DIR}")
+  math(EXPR failures "${failures} + 1")
 endif()
-message("PASS the executable and the platform library start without the engine")
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} finding(s): the client loads at exec what it needs only later")
+endif()
+message("PASS the executable and the platform library start without the engine and the transfer library")

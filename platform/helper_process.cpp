@@ -1,0 +1,126 @@
+#include "platform/helper_process.h"
+
+#include "platform/failure.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace platform {
+namespace {
+
+// A program asked to end has this long before it is killed.
+constexpr int endBoundMs = 1000;
+
+QString endOf(int status)
+{
+    if (WIFEXITED(status))
+        return QStringLiteral("exit code %1").arg(WEXITSTATUS(status));
+    return QStringLiteral("signal %1").arg(WTERMSIG(status));
+}
+
+} // namespace
+
+HelperProcess::HelperProcess(const QString &program)
+{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        throw PlatformError(
+            QStringLiteral("Cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+    // The child's copies of its end are made by dup2, which leaves them open across exec; every
+    // other file of the client's stays behind.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // Signals the client's threads block or ignore are the program's own business again.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, piped;
+    sigemptyset(&none);
+    sigemptyset(&piped);
+    sigaddset(&piped, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &piped);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    const QByteArray path = QFile::encodeName(program);
+    char *const arguments[] = {const_cast<char *>(path.constData()), nullptr};
+    const int failed = ::posix_spawn(&m_pid, path.constData(), &actions, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(ends[1]);
+    if (failed != 0) {
+        ::close(ends[0]);
+        m_pid = -1;
+        throw PlatformError(
+            QStringLiteral("Cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(failed))));
+    }
+    m_socket = ends[0];
+}
+
+HelperProcess::~HelperProcess()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+    if (m_pid <= 0 || !m_end.isEmpty())
+        return;
+    // The program ends on its own once its socket is closed; the owner does not wait for it.
+    std::thread([pid = m_pid] {
+        for (int waited = 0; waited < endBoundMs; ++waited) {
+            const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+QString HelperProcess::kill()
+{
+    if (m_pid > 0 && m_end.isEmpty()) {
+        ::kill(m_pid, SIGKILL);
+        reap(-1);
+    }
+    return m_end;
+}
+
+QString HelperProcess::reap(int ms)
+{
+    if (!m_end.isEmpty())
+        return m_end;
+    for (int waited = 0;; ++waited) {
+        int status = 0;
+        const pid_t done = ::waitpid(m_pid, &status, ms < 0 ? 0 : WNOHANG);
+        if (done == m_pid) {
+            m_end = endOf(status);
+            return m_end;
+        }
+        if (done < 0 && errno != EINTR) {
+            m_end = QStringLiteral("unknown end");
+            return m_end;
+        }
+        if (ms >= 0 && waited >= ms)
+            return {};
+        if (done == 0)
+            QThread::msleep(1);
+    }
+}
+
+} // namespace platform

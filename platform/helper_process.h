@@ -1,0 +1,35 @@
+#pragma once
+// A program of the client's own run beside it, with one end of a socket as its standard input and
+// output. It gets no other open file of the client's, and it ends with its owner: the socket's
+// closing tells it to, and a program that has not ended a second later is killed (by a thread of
+// its own: the owner goes on at once).
+#include <QString>
+
+#include <sys/types.h>
+
+namespace platform {
+
+class HelperProcess {
+public:
+    // Starts `program`; throws PlatformError when it cannot be started.
+    explicit HelperProcess(const QString &program);
+    ~HelperProcess();
+    HelperProcess(const HelperProcess &) = delete;
+    HelperProcess &operator=(const HelperProcess &) = delete;
+
+    int socket() const { return m_socket; }
+    pid_t pid() const { return m_pid; }
+
+    // Ends the program now, if it still runs, and says how it ended ("exit code 1", "signal 9").
+    QString kill();
+
+private:
+    // Waits up to `ms` for the program to end; its end as kill() says it, empty while it runs.
+    QString reap(int ms);
+
+    pid_t m_pid = -1;
+    int m_socket = -1;
+    QString m_end;
+};
+
+} // namespace platform
