@@ -5,6 +5,7 @@
 #include "platform/browser/engine.h"
 #include "platform/endpoints.h"
 #include "platform/graphical_session.h"
+#include "platform/http_client.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,6 +15,8 @@ int telvorix_musteri_paneli(int argc, char **argv)
     if (!platform::graphicalSessionFound())
         return 1;
     platform::prepareProcess();
+    // The settings load's fetcher loads its libraries while the application object is made.
+    platform::HttpClient::prepare();
     QApplication application(argc, argv);
     platform::setUpApplication();
 

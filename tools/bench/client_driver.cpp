@@ -23,6 +23,7 @@
 #include "platform/browser/browser.h"
 #include "platform/browser/engine.h"
 #include "platform/endpoints.h"
+#include "platform/http_client.h"
 #include "platform/message_box.h"
 #include "tests/support/window_controls.h"
 #include "tools/driver.h"
@@ -163,6 +164,7 @@ int main(int argc, char **argv)
         [](QMessageBox &box) { driver::sayTimed("box " + box.text().toUtf8().replace('\n', ' ')); });
 
     platform::prepareProcess();
+    platform::HttpClient::prepare(); // as the entry does
     QApplication application(argc, argv);
     platform::setUpApplication();
     step("application");
