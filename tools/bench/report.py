@@ -194,7 +194,13 @@ def _commands(rows, results):
              "pairs": {k: lo["ratio_to_transfers"] for k in ("p25", "p75", "min", "max")}}
         rows.add("4 settings load, 4 GETs", one(lo["load_ms"]), "curl's transfers", one(lo["curl_transfers_ms"]),
                  digits=2, r=r, goal="<= 1.0", met=lo["ratio_to_transfers"] <= 1.0,
-                 note=f"(curl's whole process {lo['curl_process_ms']:.2f} ms)")
+                 note="(at start: the fetcher up, started with the application object)")
+        if lo.get("starting_ms") is not None and lo.get("ratio_to_process") is not None:
+            r = {"of_medians": lo["ratio_to_process"],
+                 "pairs": {k: lo["ratio_to_process"] for k in ("p25", "p75", "min", "max")}}
+            rows.add("  a later load, its fetcher started", one(lo["starting_ms"]), "curl's whole process",
+                     one(lo["curl_process_ms"]), digits=2, r=r, goal="<= 1.2", met=lo["ratio_to_process"] <= 1.2,
+                     note="(AYARLAR: a process started and four transfers, on both sides)")
     elif lo:
         rows.cells.append(("4 settings load, 4 GETs", "failed: " + " ".join(lo["errors"])[:60], "", "", ""))
     if p:

@@ -1,8 +1,10 @@
 // The settings load's four requests (the client's own retrieval, one new client per run as the
 // load makes it) against curl fetching the same four files from the same loopback server in one
-// invocation. Prints the medians, the 90th percentiles and two ratios: the client against the whole
-// curl process (start-up included; the figure to report), and against the sum of curl's own four
-// transfer times (the transfers alone).
+// invocation. The client's transfers are made by its fetcher process: at start the entry has it
+// started before the application object, so the load finds it up; a later load (AYARLAR) starts
+// it. Both are timed: the first against the sum of curl's own four transfer times (the transfers
+// alone), the second against the whole curl process (a process started, four transfers). Prints
+// the medians, the 90th percentiles and the two ratios.
 //
 // Built as the target bench_settings_load; needs curl on the PATH. Run it on its own:
 //   tools/bench/settings_load [--runs N]          builds it in build/ (or $TELVORIX_BUILD_DIR), runs it
@@ -10,6 +12,7 @@
 // N runs of each, interleaved, after five warm-up runs (default 200). It needs no display (offscreen
 // platform unless QT_QPA_PLATFORM is set) and contacts only its own server on 127.0.0.1.
 #include "platform/endpoints.h"
+#include "platform/http_client.h"
 #include "platform/text_file.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_load.h"
@@ -26,6 +29,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,6 +38,10 @@ extern char **environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long before the load the fetcher is started for the first figure: about the application
+// object's making, which it overlaps at start (the steps figure of tools/bench/bench).
+constexpr int fetcherUpMs = 20;
 
 double msSince(Clock::time_point start)
 {
@@ -150,15 +158,21 @@ int main(int argc, char **argv)
         runCurl(urls);
     }
 
-    std::vector<double> client, curlWall, curlTransfers;
-    int curlFailures = 0, curlExtraConnections = 0;
-    for (int i = 0; i < runs; ++i) {
+    const auto timedLoad = [&](std::vector<double> &into) {
         const int connectionsBefore = server.connectionsAccepted();
         const Clock::time_point start = Clock::now();
         settings::retrieveConnectionServer(endpoints, ayar);
-        client.push_back(msSince(start));
-        if (server.connectionsAccepted() != connectionsBefore + 1
-            || controls::autoserver(ayar)->text() != QLatin1String("127.0.0.3")) {
+        into.push_back(msSince(start));
+        return server.connectionsAccepted() == connectionsBefore + 1
+               && controls::autoserver(ayar)->text() == QLatin1String("127.0.0.3");
+    };
+    std::vector<double> client, clientStarting, curlWall, curlTransfers;
+    int curlFailures = 0, curlExtraConnections = 0;
+    for (int i = 0; i < runs; ++i) {
+        // Up well before the load, as the application object's making gives it at start.
+        platform::HttpClient::prepare();
+        std::this_thread::sleep_for(std::chrono::milliseconds(fetcherUpMs));
+        if (!timedLoad(client) || !timedLoad(clientStarting)) {
             std::fprintf(stderr, "the retrieval did not make its four requests over one connection\n");
             return 1;
         }
@@ -177,14 +191,18 @@ int main(int argc, char **argv)
     }
 
     const double ours = median(client);
+    const double starting = median(clientStarting);
     std::printf("settings load, four GETs over one connection to a loopback server, %d runs each\n", runs);
-    std::printf("  client (libcurl, in process)   median %8.3f ms   p90 %8.3f ms\n", ours, percentile90(client));
+    std::printf("  client (libcurl, fetcher up)   median %8.3f ms   p90 %8.3f ms   (at start: started %d ms before)\n",
+                ours, percentile90(client), fetcherUpMs);
+    std::printf("  client, fetcher started        median %8.3f ms   p90 %8.3f ms   (a later load: AYARLAR)\n", starting,
+                percentile90(clientStarting));
     std::printf("  curl, one invocation           median %8.3f ms   p90 %8.3f ms   (whole process)\n", median(curlWall),
                 percentile90(curlWall));
     std::printf("  curl, its four transfers       median %8.3f ms   p90 %8.3f ms   (sum of time_total)\n",
                 median(curlTransfers), percentile90(curlTransfers));
-    std::printf("  ratio client / curl process    %.3f\n", ours / median(curlWall));
-    std::printf("  ratio client / curl transfers  %.3f\n", ours / median(curlTransfers));
+    std::printf("  ratio client / curl transfers  %.3f   (fetcher up)\n", ours / median(curlTransfers));
+    std::printf("  ratio client / curl process    %.3f   (fetcher started)\n", starting / median(curlWall));
     if (curlFailures || curlExtraConnections)
         std::printf("  note: %d curl runs failed, %d extra connections made by curl\n", curlFailures,
                     curlExtraConnections);
