@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 #include <signal.h>
@@ -31,10 +34,70 @@ QString endOf(int status)
     return QStringLiteral("signal %1").arg(WTERMSIG(status));
 }
 
+// Reaps the programs their owners have let go, one after another, on a thread of its own. It is
+// made with the first program, before the engine's libraries are linked: a thread made while the
+// system's loader links them waits for it (5 ms at start, measured). Never destroyed: its thread
+// runs until the process ends.
+class Reaper {
+public:
+    static Reaper &instance()
+    {
+        static Reaper *const reaper = new Reaper;
+        return *reaper;
+    }
+
+    void reap(pid_t pid)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_pids.push_back(pid);
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    Reaper()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+
+    [[noreturn]] void run()
+    {
+        for (;;) {
+            pid_t pid;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return !m_pids.empty(); });
+                pid = m_pids.front();
+                m_pids.pop_front();
+            }
+            end(pid);
+        }
+    }
+
+    static void end(pid_t pid)
+    {
+        for (int waited = 0; waited < endBoundMs; ++waited) {
+            const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<pid_t> m_pids;
+};
+
 } // namespace
 
 HelperProcess::HelperProcess(const QString &program)
 {
+    Reaper::instance();
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         throw PlatformError(
@@ -76,20 +139,9 @@ HelperProcess::~HelperProcess()
 {
     if (m_socket >= 0)
         ::close(m_socket);
-    if (m_pid <= 0 || !m_end.isEmpty())
-        return;
     // The program ends on its own once its socket is closed; the owner does not wait for it.
-    std::thread([pid = m_pid] {
-        for (int waited = 0; waited < endBoundMs; ++waited) {
-            const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
-            if (done == pid || (done < 0 && errno != EINTR))
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    if (m_pid > 0 && m_end.isEmpty())
+        Reaper::instance().reap(m_pid);
 }
 
 QString HelperProcess::kill()

@@ -1,8 +1,8 @@
 #pragma once
 // A program of the client's own run beside it, with one end of a socket as its standard input and
 // output. It gets no other open file of the client's, and it ends with its owner: the socket's
-// closing tells it to, and a program that has not ended a second later is killed (by a thread of
-// its own: the owner goes on at once).
+// closing tells it to, and a program that has not ended a second later is killed (by one thread
+// that reaps them all: the owner goes on at once).
 #include <QString>
 
 #include <sys/types.h>

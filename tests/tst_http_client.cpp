@@ -330,6 +330,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 2000);
     }
 
+    // A fetcher stopped in its tracks (as a hung one) does not end when its socket closes: it is
+    // killed a second later, and reaped.
+    void fetcherThatDoesNotEndIsKilled()
+    {
+        LoopbackServer server;
+        server.setDefaultReply(Reply::ok("x"));
+        QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 2000);
+        {
+            platform::HttpClient http;
+            QCOMPARE(http.get(addressOf(server, "/a")), QStringLiteral("x"));
+            QCOMPARE(fetchers().size(), 1);
+            QCOMPARE(::kill(fetchers().first(), SIGSTOP), 0);
+        }
+        QCOMPARE(fetchers().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 4000);
+    }
+
     void fetcherEndedMidRequestFailsAtOnce()
     {
         LoopbackServer server;
