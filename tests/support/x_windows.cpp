@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace x_windows {
 namespace {
@@ -109,6 +110,21 @@ void collect(Window parent, const QByteArray &className, int depth, std::vector<
     }
 }
 
+// A client message of `type` about `window`, with up to four longs of data, sent to `to` with `mask`.
+void sendClientMessage(Window to, long mask, WindowId window, const char *type, std::initializer_list<long> data)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom(type);
+    event.xclient.format = 32;
+    int at = 0;
+    for (long value : data)
+        event.xclient.data.l[at++] = value;
+    XSendEvent(display(), to, False, mask, &event);
+    XSync(display(), False);
+}
+
 } // namespace
 
 FakeWindow::FakeWindow(const QByteArray &className, const QString &title, TitleProperty in, bool mapped)
@@ -204,31 +220,16 @@ WindowId transientFor(WindowId window)
 
 void askToClose(WindowId window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = atom("WM_PROTOCOLS");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(atom("WM_DELETE_WINDOW"));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display(), window, False, NoEventMask, &event);
-    XSync(display(), False);
+    sendClientMessage(window, NoEventMask, window, "WM_PROTOCOLS", {long(atom("WM_DELETE_WINDOW")), CurrentTime});
 }
 
 void askToRestore(WindowId window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = atom("_NET_WM_STATE");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 0; // _NET_WM_STATE_REMOVE
-    event.xclient.data.l[1] = long(atom("_NET_WM_STATE_MAXIMIZED_VERT"));
-    event.xclient.data.l[2] = long(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
-    event.xclient.data.l[3] = 2; // a pager, for the user
-    XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
-    XSync(display(), False);
+    sendClientMessage(DefaultRootWindow(display()), SubstructureRedirectMask | SubstructureNotifyMask, window,
+                      "_NET_WM_STATE",
+                      {0, // _NET_WM_STATE_REMOVE
+                       long(atom("_NET_WM_STATE_MAXIMIZED_VERT")), long(atom("_NET_WM_STATE_MAXIMIZED_HORZ")),
+                       2}); // a pager, for the user
 }
 
 std::optional<QMargins> frameExtents(WindowId window)
