@@ -3,7 +3,6 @@
 #include "platform/failure.h"
 
 #include <QFile>
-#include <QThread>
 
 #include <cerrno>
 #include <chrono>
@@ -148,31 +147,13 @@ QString HelperProcess::kill()
 {
     if (m_pid > 0 && m_end.isEmpty()) {
         ::kill(m_pid, SIGKILL);
-        reap(-1);
+        int status = 0;
+        pid_t done;
+        while ((done = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
+        }
+        m_end = done == m_pid ? endOf(status) : QStringLiteral("unknown end");
     }
     return m_end;
-}
-
-QString HelperProcess::reap(int ms)
-{
-    if (!m_end.isEmpty())
-        return m_end;
-    for (int waited = 0;; ++waited) {
-        int status = 0;
-        const pid_t done = ::waitpid(m_pid, &status, ms < 0 ? 0 : WNOHANG);
-        if (done == m_pid) {
-            m_end = endOf(status);
-            return m_end;
-        }
-        if (done < 0 && errno != EINTR) {
-            m_end = QStringLiteral("unknown end");
-            return m_end;
-        }
-        if (ms >= 0 && waited >= ms)
-            return {};
-        if (done == 0)
-            QThread::msleep(1);
-    }
 }
 
 } // namespace platform

@@ -24,9 +24,6 @@ public:
     QString kill();
 
 private:
-    // Waits up to `ms` for the program to end; its end as kill() says it, empty while it runs.
-    QString reap(int ms);
-
     pid_t m_pid = -1;
     int m_socket = -1;
     QString m_end;
