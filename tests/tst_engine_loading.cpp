@@ -4,6 +4,7 @@
 // background. This test links the platform library alone, as the executable does, never the module.
 #include "platform/browser/engine.h"
 #include "platform/failure.h"
+#include "platform/library_folder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,19 +30,6 @@ int childMain(int argc, char **argv)
         std::puts(error.what());
     }
     return 0;
-}
-
-// The folder the platform library was loaded from, as the loader looks for the module beside it.
-QString platformLibrary()
-{
-    for (const QByteArray &line : [] {
-             QFile maps(QStringLiteral("/proc/self/maps"));
-             maps.open(QIODevice::ReadOnly);
-             return maps.readAll().split('\n');
-         }())
-        if (line.endsWith("/libtelvorix_platform.so"))
-            return QString::fromLocal8Bit(line.mid(line.indexOf('/')));
-    return {};
 }
 
 } // namespace
@@ -79,8 +67,8 @@ private slots:
         QFETCH(bool, background);
         // The platform library alone in a folder, found first by the loader.
         QTemporaryDir alone;
-        const QString library = platformLibrary();
-        QVERIFY2(!library.isEmpty(), "the platform library is not loaded");
+        QVERIFY2(!platform::libraryFolder().isEmpty(), "the platform library is not loaded");
+        const QString library = platform::besideLibrary(QStringLiteral("libtelvorix_platform.so"));
         QVERIFY(QFile::copy(library, alone.filePath(QStringLiteral("libtelvorix_platform.so"))));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
