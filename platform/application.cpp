@@ -4,6 +4,7 @@
 #include "platform/drawing.h"
 #include "platform/engine_flags.h"
 #include "platform/engine_logging.h"
+#include "platform/fonts.h"
 #include "platform/pictures.h"
 
 #include <QAccessible>
@@ -19,6 +20,7 @@ namespace platform {
 
 void prepareProcess()
 {
+    readFontConfigurationAhead();
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     chooseDrawing();
