@@ -6,6 +6,7 @@
 #include "platform/endpoints.h"
 #include "platform/graphical_session.h"
 #include "platform/http_client.h"
+#include "platform/pictures.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,6 +16,7 @@ int telvorix_musteri_paneli(int argc, char **argv)
     if (!platform::graphicalSessionFound())
         return 1;
     platform::prepareProcess();
+    platform::readPicturesAhead(QStringLiteral(":/icons"));
     // The settings load's fetcher loads its libraries while the application object is made.
     platform::HttpClient::prepare();
     QApplication application(argc, argv);

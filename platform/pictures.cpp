@@ -1,7 +1,15 @@
 #include "platform/pictures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QImageReader>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace platform {
 
@@ -13,13 +21,80 @@ QString forRatio(const QString &path, qreal ratio)
     return ratio > 1 && QFile::exists(twice) ? twice : path;
 }
 
-QPixmap png(const QString &path)
+QImage readPng(const QString &path)
 {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+// The pictures read ahead on a thread of their own; each is taken once, by the first window that
+// asks for it, and any other is read when it is asked for.
+class ReadAhead {
+public:
+    void start(const QStringList &paths)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const QString &path : paths)
+            m_pending.insert(path, {});
+        ++m_readers;
+        std::thread([this, paths] {
+            for (const QString &path : paths) {
+                QImage image = readPng(path);
+                std::lock_guard lock(m_mutex);
+                m_read.insert(path, std::move(image));
+                m_changed.notify_all();
+            }
+            std::lock_guard lock(m_mutex);
+            --m_readers;
+            m_changed.notify_all();
+        }).detach();
+    }
+
+    std::optional<QImage> take(const QString &path)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_pending.remove(path))
+            return std::nullopt;
+        m_changed.wait(lock, [&] { return m_read.contains(path) || m_readers == 0; });
+        if (!m_read.contains(path))
+            return std::nullopt;
+        return m_read.take(path);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QHash<QString, char> m_pending;
+    QHash<QString, QImage> m_read;
+    int m_readers = 0;
+};
+
+ReadAhead &readAhead()
+{
+    // Never freed: its thread may still be reading when the process ends.
+    static ReadAhead *instance = new ReadAhead;
+    return *instance;
+}
+
+QPixmap png(const QString &path)
+{
+    std::optional<QImage> ahead = readAhead().take(path);
+    return QPixmap::fromImage(ahead ? std::move(*ahead) : readPng(path));
 }
 } // namespace
+
+void readPicturesAhead(const QString &folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    // Those of a screen of one device pixel to a pixel; another screen's are read when asked for.
+    for (const QString &name : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        if (!name.endsWith(QLatin1String("@2x.png")))
+            paths.append(dir.filePath(name));
+    }
+    readAhead().start(paths);
+}
 
 QIcon buttonIcon(const QString &path, qreal ratio)
 {
@@ -29,6 +104,8 @@ QIcon buttonIcon(const QString &path, qreal ratio)
 QPixmap fittedPicture(const QString &path, const QSize &size, qreal ratio)
 {
     QPixmap picture = png(forRatio(path, ratio));
+    if (picture.isNull())
+        return picture;
     picture = picture.scaled(size * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     picture.setDevicePixelRatio(ratio);
     return picture;

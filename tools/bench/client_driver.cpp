@@ -25,6 +25,7 @@
 #include "platform/endpoints.h"
 #include "platform/http_client.h"
 #include "platform/message_box.h"
+#include "platform/pictures.h"
 #include "tests/support/window_controls.h"
 #include "tools/driver.h"
 
@@ -164,6 +165,7 @@ int main(int argc, char **argv)
         [](QMessageBox &box) { driver::sayTimed("box " + box.text().toUtf8().replace('\n', ' ')); });
 
     platform::prepareProcess();
+    platform::readPicturesAhead(QStringLiteral(":/icons"));
     platform::HttpClient::prepare(); // as the entry does
     QApplication application(argc, argv);
     platform::setUpApplication();
