@@ -43,8 +43,8 @@ QToolButton *commandButton(QWidget *parent, const QString &caption, const QStrin
 
 } // namespace
 
-Tana::Tana(shared::ClientState &state, Tayar &ayar, Thakk &hakk, QWidget *parent)
-    : platform::Form(parent), m_state(state), m_ayar(ayar), m_hakk(hakk)
+Tana::Tana(shared::ClientState &state, Tayar &ayar, std::function<Thakk &()> hakk, QWidget *parent)
+    : platform::Form(parent), m_state(state), m_ayar(ayar), m_hakk(std::move(hakk))
 {
     setWindowTitle(QStringLiteral("Telvorix Müşteri Paneli"));
     setWindowIcon(platform::windowIcon(QStringLiteral(":/icons/telvorix.png")));
@@ -224,7 +224,7 @@ void Tana::cxButton1Click()
 
 void Tana::cxButton7Click()
 {
-    m_hakk.showNonModal();
+    m_hakk().showNonModal();
 }
 
 void Tana::cxButton2Click()

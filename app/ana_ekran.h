@@ -4,6 +4,8 @@
 // other windows and the commands are in the client's state.
 #include "platform/form.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QStatusBar;
@@ -19,9 +21,9 @@ struct ClientState;
 class Tana : public platform::Form {
     Q_OBJECT
 public:
-    // `ayar` and `hakk` are the windows built after this one, reached by its commands; the
-    // constructor only keeps them.
-    Tana(shared::ClientState &state, Tayar &ayar, Thakk &hakk, QWidget *parent = nullptr);
+    // `ayar` is the window built after this one and `hakk` gives the About dialog, built when it
+    // is first asked for; both are reached by the commands, the constructor only keeps them.
+    Tana(shared::ClientState &state, Tayar &ayar, std::function<Thakk &()> hakk, QWidget *parent = nullptr);
 
     void FormCreate();                    // sets the countdown to 900
     void gorusClick();                    // GÖRÜŞMELER (panel/panel_commands.cpp)
@@ -53,7 +55,7 @@ private:
 
     shared::ClientState &m_state;
     Tayar &m_ayar;
-    Thakk &m_hakk;
+    std::function<Thakk &()> m_hakk;
 
     // The controls, each named as designed (its object name too).
     QWidget *S;                // the command bar across the top

@@ -7,8 +7,17 @@
 Client::Client(const platform::Endpoints &endpoints)
     : state(endpoints, platform::HiddenButton([this] { ana.yukleClick(); }),
             platform::HiddenButton([this] { ana.proxyayarClick(); })),
-      ana(state, ayar, hakk),
-      ayar(state),
-      hakk(state, ayar)
+      ana(state, ayar, [this]() -> Thakk & { return hakk(); }),
+      ayar(state)
 {
+}
+
+// The About dialog goes first, as the last built.
+Client::~Client() = default;
+
+Thakk &Client::hakk()
+{
+    if (!m_hakk)
+        m_hakk = std::make_unique<Thakk>(state, ayar);
+    return *m_hakk;
 }

@@ -88,7 +88,7 @@ private slots:
     void isBuiltAsDesigned()
     {
         ClientFixture c;
-        Thakk &hakk = c.hakk;
+        Thakk &hakk = c.hakk();
         QCOMPARE(hakk.windowTitle(), QStringLiteral("Hakkında"));
         QCOMPARE(hakk.size(), QSize(507, 298));
         QCOMPARE(hakk.minimumSize(), hakk.maximumSize());
@@ -165,7 +165,7 @@ private slots:
         ConnectionServer server(QStringLiteral("203.0.113.5"));
         ClientFixture c;
         MessageBoxRecorder boxes;
-        Thakk &hakk = c.hakk;
+        Thakk &hakk = c.hakk();
         // Both pages without a control of their own: a Tab inside a view passes straight on.
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), server.port());
         c.state.proxyayar.click();
@@ -248,17 +248,17 @@ private slots:
         }
         MessageBoxRecorder boxes;
         QTest::mouseClick(controls::cxButton7(c.ana), Qt::LeftButton);
-        QVERIFY(c.hakk.isVisible());
+        QVERIFY(c.hakk().isVisible());
         QVERIFY(boxes.boxes().empty());
 
         // The right view shows the page as the chosen connection server fetched it.
-        QVERIFY2(shows(controls::wb3(c.hakk)->view(), chosen.outside),
-                 qPrintable(shownText(controls::wb3(c.hakk)->view())));
+        QVERIFY2(shows(controls::wb3(c.hakk())->view(), chosen.outside),
+                 qPrintable(shownText(controls::wb3(c.hakk())->view())));
         QVERIFY(chosen.received(pageRequest));
         const QUrl page(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php"));
-        QCOMPARE(controls::wb3(c.hakk)->url(), page);
-        QTRY_COMPARE_WITH_TIMEOUT(controls::wb2(c.hakk)->url(), page, 15000);
-        const platform::browser::ProxySettingsGroup &group = controls::wb3(c.hakk)->ProxySettings;
+        QCOMPARE(controls::wb3(c.hakk())->url(), page);
+        QTRY_COMPARE_WITH_TIMEOUT(controls::wb2(c.hakk())->url(), page, 15000);
+        const platform::browser::ProxySettingsGroup &group = controls::wb3(c.hakk())->ProxySettings;
         QCOMPARE(group.Address, QStringLiteral("127.0.0.1"));
         QCOMPARE(group.Port, qint32(chosen.proxy.port()));
         QVERIFY(group.AutoLoadProxy);
@@ -267,7 +267,7 @@ private slots:
         c.state.wb->navigate(QStringLiteral("http://www.telvorix.test/panel"));
         QVERIFY(chosen.received("GET http://www.telvorix.test/panel HTTP/1.1"));
         QVERIFY(!before.proxy.requestLines().contains("GET http://www.telvorix.test/panel HTTP/1.1"));
-        c.hakk.hide();
+        c.hakk().hide();
     }
 
     void showingAgainLoadsAgainFromTheCurrentSettings()
@@ -280,8 +280,8 @@ private slots:
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), first.port());
         c.state.proxyayar.click(); // so that the left view's request, too, reaches a peer of the test
         controls::cxButton7(c.ana)->click();
-        QVERIFY(shows(controls::wb3(c.hakk)->view(), first.outside));
-        QVERIFY(!shownText(controls::wb2(c.hakk)->view()).isEmpty()); // whichever way the left view's page came
+        QVERIFY(shows(controls::wb3(c.hakk())->view(), first.outside));
+        QVERIFY(!shownText(controls::wb2(c.hakk())->view()).isEmpty()); // whichever way the left view's page came
         const auto pageRequests = [&] {
             const auto requests = direct.requests();
             return first.pageRequests() + second.pageRequests()
@@ -296,31 +296,31 @@ private slots:
         // "Hakkında" while the dialog is shown: it comes to the front, nothing runs again.
         chooseManually(c.ayar, QStringLiteral("127.0.0.1"), second.port());
         controls::cxButton7(c.ana)->click();
-        QVERIFY(c.hakk.isVisible());
+        QVERIFY(c.hakk().isVisible());
         waitUntil([] { return false; }, 1500);
         QCOMPARE(pageRequests(), loadsOfTheFirstShowing);
-        QCOMPARE(controls::wb3(c.hakk)->ProxySettings.Port, qint32(first.proxy.port()));
-        QVERIFY(shows(controls::wb3(c.hakk)->view(), first.outside, 0));
+        QCOMPARE(controls::wb3(c.hakk())->ProxySettings.Port, qint32(first.proxy.port()));
+        QVERIFY(shows(controls::wb3(c.hakk())->view(), first.outside, 0));
         // Minimized by the user, it comes back from the taskbar the same way, still without a reload.
-        c.hakk.setWindowState(c.hakk.windowState() | Qt::WindowMinimized);
+        c.hakk().setWindowState(c.hakk().windowState() | Qt::WindowMinimized);
         controls::cxButton7(c.ana)->click();
-        QVERIFY(!(c.hakk.windowState() & Qt::WindowMinimized));
+        QVERIFY(!(c.hakk().windowState() & Qt::WindowMinimized));
         waitUntil([] { return false; }, 500);
         QCOMPARE(pageRequests(), loadsOfTheFirstShowing);
 
         // TAMAM hides it, the views keep their pages; the next showing applies the settings as
         // they are now and loads both views again.
-        QTest::mouseClick(controls::cxButton1(c.hakk), Qt::LeftButton);
-        QVERIFY(!c.hakk.isVisible());
-        QVERIFY(shows(controls::wb3(c.hakk)->view(), first.outside, 0));
+        QTest::mouseClick(controls::cxButton1(c.hakk()), Qt::LeftButton);
+        QVERIFY(!c.hakk().isVisible());
+        QVERIFY(shows(controls::wb3(c.hakk())->view(), first.outside, 0));
         controls::cxButton7(c.ana)->click();
-        QVERIFY(c.hakk.isVisible());
-        QVERIFY(shows(controls::wb3(c.hakk)->view(), second.outside));
+        QVERIFY(c.hakk().isVisible());
+        QVERIFY(shows(controls::wb3(c.hakk())->view(), second.outside));
         QVERIFY(second.received(pageRequest));
         QVERIFY(waitUntil([&] { return pageRequests() == loadsOfTheFirstShowing + 2; }, 15000));
-        QCOMPARE(controls::wb3(c.hakk)->ProxySettings.Port, qint32(second.proxy.port()));
+        QCOMPARE(controls::wb3(c.hakk())->ProxySettings.Port, qint32(second.proxy.port()));
         QVERIFY(boxes.boxes().empty());
-        c.hakk.hide();
+        c.hakk().hide();
     }
 
     void showingAfterTheContactCommandPutsTheConnectionServerBack()
@@ -337,14 +337,14 @@ private slots:
         QVERIFY(!server.proxy.requestLines().contains("GET http://www.telvorix.test/ HTTP/1.1"));
 
         controls::cxButton7(c.ana)->click();
-        QVERIFY(shows(controls::wb3(c.hakk)->view(), server.outside));
+        QVERIFY(shows(controls::wb3(c.hakk())->view(), server.outside));
         // The main browser goes through the connection server again.
         www.clearRequests();
         c.state.wb->navigate(QStringLiteral("http://www.telvorix.test/sonra"));
         QVERIFY(server.received("GET http://www.telvorix.test/sonra HTTP/1.1"));
         QVERIFY(www.requests().empty());
         QVERIFY(boxes.boxes().empty());
-        c.hakk.hide();
+        c.hakk().hide();
     }
 
     void portThatIsNoIntegerShowsTheErrorAndOnlyTheLeftViewLoads_data()
@@ -374,17 +374,17 @@ private slots:
         controls::cxButton7(c.ana)->click();
         QCOMPARE(boxes.texts(), QStringList{shown});
         QCOMPARE(boxes.boxes().front().icon, QMessageBox::Critical);
-        QVERIFY(c.hakk.isVisible()); // displayed all the same, once the box is dismissed
+        QVERIFY(c.hakk().isVisible()); // displayed all the same, once the box is dismissed
 
         // Only the left view loads; it meets the connection server in force before.
         const QUrl page(QStringLiteral("http://ip.telvorix.test/get_an_external_ip_address.php"));
-        QTRY_COMPARE_WITH_TIMEOUT(controls::wb2(c.hakk)->url(), page, 15000);
-        QVERIFY(shows(controls::wb2(c.hakk)->view(), inForce.outside));
+        QTRY_COMPARE_WITH_TIMEOUT(controls::wb2(c.hakk())->url(), page, 15000);
+        QVERIFY(shows(controls::wb2(c.hakk())->view(), inForce.outside));
         waitUntil([] { return false; }, 1000);
         QCOMPARE(inForce.pageRequests(), 1);
         QVERIFY(m_hosts["ip.telvorix.test"].requests().empty());
-        QVERIFY(controls::wb3(c.hakk)->url().isEmpty());
-        const platform::browser::ProxySettingsGroup &group = controls::wb3(c.hakk)->ProxySettings;
+        QVERIFY(controls::wb3(c.hakk())->url().isEmpty());
+        const platform::browser::ProxySettingsGroup &group = controls::wb3(c.hakk())->ProxySettings;
         QCOMPARE(group.Address, QStringLiteral("10.0.0.1"));
         QVERIFY(group.AutoLoadProxy);
         QCOMPARE(group.Port, 80);
@@ -392,14 +392,14 @@ private slots:
         // Nothing was applied: the connection server in force before still serves the client.
         c.state.wb->navigate(QStringLiteral("http://www.telvorix.test/hata"));
         QVERIFY(inForce.received("GET http://www.telvorix.test/hata HTTP/1.1"));
-        c.hakk.hide();
+        c.hakk().hide();
     }
 
     void centredAtTheFirstShowingOnlyAndClosedOnlyByItsButtons()
     {
         ClientFixture c;
         MessageBoxRecorder boxes; // the designed settings give port 0: no box, a failed load
-        Thakk &hakk = c.hakk;
+        Thakk &hakk = c.hakk();
         hakk.showNonModal();
         QVERIFY(QTest::qWaitForWindowExposed(&hakk));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -208,16 +208,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(stackPlace(c.ana) == 0, 10000);
 
         press(controls::cxButton7(c.ana));
-        QTRY_VERIFY_WITH_TIMEOUT(above(c.hakk, c.ana), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(above(c.hakk(), c.ana), 10000);
         press(controls::cxButton2(c.ana));
         QTRY_VERIFY_WITH_TIMEOUT(stackPlace(c.ayar) >= 0, 10000);
         QVERIFY(boxes.boxes().empty());
         QTRY_VERIFY_WITH_TIMEOUT(above(c.ayar, c.ana), 5000);
-        QVERIFY(above(c.hakk, c.ana));
-        QCOMPARE(x_windows::transientFor(c.hakk.winId()), c.ana.winId());
+        QVERIFY(above(c.hakk(), c.ana));
+        QCOMPARE(x_windows::transientFor(c.hakk().winId()), c.ana.winId());
         QCOMPARE(x_windows::transientFor(c.ayar.winId()), c.ana.winId());
         c.ayar.hide();
-        c.hakk.hide();
+        c.hakk().hide();
         c.ana.hide();
     }
 

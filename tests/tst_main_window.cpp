@@ -46,7 +46,7 @@ private slots:
         QVERIFY(controls::Timer2(ana)->isActive());
         QCOMPARE(controls::Timer2(ana)->interval(), 1000);
         QVERIFY(state.wb->url().isEmpty());
-        QVERIFY(!c.ayar.isVisible() && !c.hakk.isVisible());
+        QVERIFY(!c.ayar.isVisible() && !c.hakk().isVisible());
     }
 
     void commandsSitInTheTopPanelFullyVisible()

@@ -10,6 +10,7 @@
 #include "support/temp_working_dir.h"
 #include "support/window_controls.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include <QToolButton>
 #include <QWebEngineView>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +46,7 @@ public:
     int configRequests = -1;
     QString panelUrl, status;
     bool mainViewMade = true;
+    bool aboutBuilt = true;
     QStringList imagePlugins{QStringLiteral("not read")};
     WId windowId = 0;
 
@@ -59,6 +63,9 @@ protected:
             panelUrl = m_client.state.PANELURL;
             status = m_client.ana.statusText();
             mainViewMade = m_client.state.wb->findChild<QWebEngineView *>() != nullptr;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            aboutBuilt = std::any_of(windows.cbegin(), windows.cend(),
+                                     [](const QWidget *w) { return qobject_cast<const Thakk *>(w) != nullptr; });
             imagePlugins = ::imagePlugins();
             windowId = m_client.ana.winId();
             if (atFirstExpose)
@@ -125,14 +132,15 @@ private slots:
         QCOMPARE(first.status, QStringLiteral("Telvorix 2014"));
         QVERIFY2(!first.mainViewMade, "the engine's view was made before the window first appeared");
         QCOMPARE(first.imagePlugins, QStringList());
+        QVERIFY2(!first.aboutBuilt, "the About dialog was built before the main window first appeared");
 
         // The main view follows the first drawing by itself, on the proxy the start-up chose; the
         // About dialog's views wait for its showing.
         QVERIFY(waitUntil([&] { return hasView(c.state.wb); }, 10000));
         QCOMPARE(QNetworkProxy::applicationProxy().hostName(), QStringLiteral("127.0.0.1"));
         QCOMPARE(QNetworkProxy::applicationProxy().port(), proxy.port());
-        QVERIFY(!hasView(controls::wb2(c.hakk)));
-        QVERIFY(!hasView(controls::wb3(c.hakk)));
+        QVERIFY(!hasView(controls::wb2(c.hakk())));
+        QVERIFY(!hasView(controls::wb3(c.hakk())));
 
         controls::gorus(c.ana)->click();
         QVERIFY(waitUntil([&] { return proxy.requestLines().contains("CONNECT panel4.telvorix.test:443 HTTP/1.1"); },

@@ -124,7 +124,7 @@ QList<platform::browser::ClientWindow *> clientWindows()
 class Hostile : public QObject {
 public:
     Hostile(Client &client, QString webHost, int seconds, quint32 seed)
-        : m_state(client.state), m_ana(client.ana), m_hakk(client.hakk), m_web(std::move(webHost)), m_random(seed)
+        : m_state(client.state), m_ana(client.ana), m_hakk(client.hakk()), m_web(std::move(webHost)), m_random(seed)
     {
         m_endAt = monotonicNs() + seconds * 1000000000LL;
         m_quietAt = monotonicNs() + quietEvery;

@@ -60,7 +60,7 @@ public:
         : m_state(client.state),
           m_ana(client.ana),
           m_ayar(client.ayar),
-          m_hakk(client.hakk),
+          m_hakk(client.hakk()),
           m_proxies(std::move(proxies)),
           m_random(seed),
           m_only(std::move(only))
