@@ -21,7 +21,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 using x_windows::FakeWindow;
 
@@ -137,6 +139,32 @@ private slots:
         const platform::WindowHandle handle =
             findTitle.isNull() ? finder.findWindow(findClass) : finder.findWindow(findClass, findTitle);
         QCOMPARE(handle, found ? platform::WindowHandle(window.id()) : platform::WindowHandle(0));
+    }
+
+    // Inside a window manager's frames (windows without WM_CLASS) to three levels, the topmost
+    // window of the stack first: a framed window above a bare one of the same class is the one found.
+    void finderLooksIntoFramesTopmostFirst_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("framedFound");
+        QTest::newRow("in a frame") << 1 << true;
+        QTest::newRow("three frames deep") << 3 << true;
+        QTest::newRow("four frames deep: beyond the search") << 4 << false;
+    }
+    void finderLooksIntoFramesTopmostFirst()
+    {
+        QFETCH(int, frames);
+        QFETCH(bool, framedFound);
+        const FakeWindow bare("Button", QStringLiteral("Start"));
+        std::vector<std::unique_ptr<FakeWindow>> nested;
+        for (int i = 0; i < frames; ++i)
+            nested.push_back(std::make_unique<FakeWindow>(QByteArray(), QString(), FakeWindow::NetWmName, true,
+                                                          nested.empty() ? 0 : nested.back()->id()));
+        const FakeWindow framed("Button", QStringLiteral("Start"), FakeWindow::NetWmName, true, nested.back()->id());
+        const FakeWindow decoy("Button", QStringLiteral("Other"), FakeWindow::NetWmName, true, nested.back()->id());
+        const platform::WindowHandle found =
+            platform::windowFinder().findWindow(QStringLiteral("Button"), QStringLiteral("Start"));
+        QCOMPARE(found, platform::WindowHandle(framedFound ? framed.id() : bare.id()));
     }
 
     void finderShowsAndHides()

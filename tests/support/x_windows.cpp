@@ -127,16 +127,19 @@ void sendClientMessage(Window to, long mask, WindowId window, const char *type, 
 
 } // namespace
 
-FakeWindow::FakeWindow(const QByteArray &className, const QString &title, TitleProperty in, bool mapped)
+FakeWindow::FakeWindow(const QByteArray &className, const QString &title, TitleProperty in, bool mapped,
+                       WindowId parent)
 {
     Display *d = display();
-    m_id = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 200, 30, 0, 0, 0xffffff);
-    XClassHint hint;
-    QByteArray instance("telvorix-test");
-    QByteArray cls(className);
-    hint.res_name = instance.data();
-    hint.res_class = cls.data();
-    XSetClassHint(d, m_id, &hint);
+    m_id = XCreateSimpleWindow(d, parent ? Window(parent) : DefaultRootWindow(d), 0, 0, 200, 30, 0, 0, 0xffffff);
+    if (!className.isNull()) {
+        XClassHint hint;
+        QByteArray instance("telvorix-test");
+        QByteArray cls(className);
+        hint.res_name = instance.data();
+        hint.res_class = cls.data();
+        XSetClassHint(d, m_id, &hint);
+    }
     if (!title.isEmpty()) {
         const QByteArray utf8 = title.toUtf8();
         if (in == NetWmName)

@@ -21,9 +21,10 @@ class FakeWindow {
 public:
     enum TitleProperty { NetWmName, WmName };
     // A 200 x 30 window of WM_CLASS ("telvorix-test", className), titled in the one property
-    // chosen (none when the title is empty); mapped at once unless `mapped` is false.
+    // chosen (none when the title is empty); mapped at once unless `mapped` is false. A null class
+    // gives a window without WM_CLASS, as a window manager's frame is; `parent` 0 is the root.
     explicit FakeWindow(const QByteArray &className, const QString &title = {}, TitleProperty in = NetWmName,
-                        bool mapped = true);
+                        bool mapped = true, WindowId parent = 0);
     ~FakeWindow();
     FakeWindow(const FakeWindow &) = delete;
     FakeWindow &operator=(const FakeWindow &) = delete;
