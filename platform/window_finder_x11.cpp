@@ -109,13 +109,7 @@ private:
 
 class X11WindowFinder final : public WindowFinder {
 public:
-    X11WindowFinder(Display *display, xcb_connection_t *connection)
-        : m_display(display),
-          m_connection(connection),
-          m_netWmName(XInternAtom(display, "_NET_WM_NAME", False)),
-          m_utf8String(XInternAtom(display, "UTF8_STRING", False))
-    {
-    }
+    X11WindowFinder(Display *display, xcb_connection_t *connection) : m_display(display), m_connection(connection) {}
 
     WindowHandle findWindow(const QString &className, const std::optional<QString> &title) const override
     {
@@ -157,20 +151,24 @@ private:
     QString titleOf(Window window) const
     {
         const X11ErrorsIgnored errors(m_display);
+        // Asked for here, where a title is wanted, not when the finder is made at start (Xlib keeps
+        // the answers).
+        const Atom netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
+        const Atom utf8String = XInternAtom(m_display, "UTF8_STRING", False);
         Atom type = 0;
         int format = 0;
         unsigned long count = 0;
         unsigned long after = 0;
         unsigned char *data = nullptr;
-        if (XGetWindowProperty(m_display, window, m_netWmName, 0, 4096, False, m_utf8String, &type, &format, &count,
-                               &after, &data)
+        if (XGetWindowProperty(m_display, window, netWmName, 0, 4096, False, utf8String, &type, &format, &count, &after,
+                               &data)
                 == Success
             && data) {
-            const QString title = type == m_utf8String && format == 8
+            const QString title = type == utf8String && format == 8
                                       ? QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(count))
                                       : QString();
             XFree(data);
-            if (type == m_utf8String && format == 8)
+            if (type == utf8String && format == 8)
                 return title;
         }
 
@@ -192,8 +190,6 @@ private:
 
     Display *m_display;
     xcb_connection_t *m_connection;
-    Atom m_netWmName;
-    Atom m_utf8String;
 };
 
 } // namespace
