@@ -20,7 +20,6 @@ namespace platform {
 
 void prepareProcess()
 {
-    readFontConfigurationAhead();
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     chooseDrawing();
@@ -31,6 +30,8 @@ void prepareProcess()
     QCoreApplication::setOrganizationName(QStringLiteral("telvorix"));
     QCoreApplication::setApplicationName(QStringLiteral("telvorix"));
     quietEngineLogging();
+    // Last: fontconfig reads the environment while it works, which nothing may change meanwhile.
+    readFontConfigurationAhead();
 }
 
 void setUpApplication()

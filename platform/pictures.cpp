@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QThread>
 
 #include <condition_variable>
 #include <mutex>
@@ -86,6 +87,9 @@ QPixmap png(const QString &path)
 
 void readPicturesAhead(const QString &folder)
 {
+    // The toolkit takes the first thread that uses it for its main thread: this one, before the
+    // reading thread below does.
+    QThread::currentThread();
     QStringList paths;
     const QDir dir(folder);
     // Those of a screen of one device pixel to a pixel; another screen's are read when asked for.

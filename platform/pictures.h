@@ -10,8 +10,9 @@ namespace platform {
 // The pictures are PNG files and are read as such: a picture whose format were guessed from its
 // contents would have the toolkit load every image plugin to ask it first.
 
-// Call before the application object: the PNG files in `folder` (a resource folder) are read on a
-// thread of their own while it is made, and the windows built after it take them from there.
+// Call before the application object, on the thread that makes it: the PNG files in `folder` (a
+// resource folder) are read on a thread of their own while it is made, and the windows built after
+// it take them from there.
 void readPicturesAhead(const QString &folder);
 
 // The picture `path` fitted into `size`, its proportions kept.

@@ -1,12 +1,20 @@
 // The pictures read ahead on a thread of their own: each window gets the picture of its file, also
-// when the file changed after it was taken once, and a file that is no picture holds nobody up.
+// when the file changed after it was taken once, a file that is no picture holds nobody up, and the
+// reading thread does not become the toolkit's main thread.
 #include "platform/pictures.h"
 #include "support/test_main.h"
 
+#include <QCoreApplication>
+
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -25,6 +33,24 @@ void write(const QString &path, const QImage &image)
 QImage shown(const QPixmap &pixmap)
 {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The child run: the pictures read ahead first thing, as the entry does, the application object
+// made once the reading thread has used the toolkit; prints whether the toolkit took this thread
+// for its main one.
+int readAheadFirst(int argc, char **argv)
+{
+    platform::readPicturesAhead(QString::fromLocal8Bit(argv[2]));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    static bool elsewhere = false;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        if (message.contains(QLatin1String("not created in the main() thread")))
+            elsewhere = true;
+    });
+    int one = 1;
+    QCoreApplication app(one, argv);
+    std::printf("%s\n", elsewhere ? "elsewhere" : "main");
+    return argc == 3 ? 0 : 2;
 }
 
 } // namespace
@@ -61,7 +87,27 @@ private slots:
         write(grey, filled({3, 3}, Qt::gray));
         QCOMPARE(shown(platform::buttonIcon(grey, 1).pixmap(QSize(3, 3))), filled({3, 3}, Qt::gray));
     }
+
+    void thePicturesThreadIsNotTheToolkitsMainThread()
+    {
+        QTemporaryDir folder;
+        write(folder.filePath(QStringLiteral("red.png")), filled({4, 4}, Qt::red));
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-ahead-first"), folder.path()});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("main"));
+    }
 };
 
-TELVORIX_TEST_MAIN(TestPictures)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--read-ahead-first") == 0)
+        return readAheadFirst(argc, argv);
+    platform::prepareProcess();
+    QApplication app(argc, argv);
+    platform::setUpApplication();
+    TestPictures test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_pictures.moc"
