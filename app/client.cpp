@@ -2,6 +2,8 @@
 
 #include "platform/endpoints.h"
 
+#include <QTimer>
+
 // The main window is built before the dialogs it shows and keeps them by reference; the two steps
 // of the state run the main window's handlers.
 Client::Client(const platform::Endpoints &endpoints)
@@ -10,6 +12,8 @@ Client::Client(const platform::Endpoints &endpoints)
       ana(state, ayar, [this]() -> Thakk & { return hakk(); }),
       ayar(state)
 {
+    // Once the start is over, so that its first showing does not wait for it either.
+    QTimer::singleShot(aboutBuiltAfterMs, &ana, [this] { hakk(); });
 }
 
 // The About dialog goes first, as the last built.

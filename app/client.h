@@ -1,8 +1,9 @@
 #pragma once
 // The client: the state its windows share, then its windows, built in their order against the given
-// endpoints: the main window and the settings dialog at once, the About dialog when it is first
-// asked for (its showing, a test, a tool's driver), so that the main window maps without waiting
-// for it. The entry, the tests and the tools' drivers all build it this way.
+// endpoints: the main window and the settings dialog at once, the About dialog a second after, or
+// when it is first asked for before then (its showing, a test, a tool's driver), so that the main
+// window maps without waiting for it. The entry, the tests and the tools' drivers all build it this
+// way.
 #include "about/hakkinda_ekrani.h"
 #include "app/ana_ekran.h"
 #include "settings/ayarlar_ekrani.h"
@@ -20,6 +21,7 @@ struct Client {
 
     // The About dialog, built at the first call.
     Thakk &hakk();
+    static constexpr int aboutBuiltAfterMs = 1000;
 
     shared::ClientState state; // what the windows and their commands share
     Tana ana;

@@ -36,6 +36,14 @@ QStringList imagePlugins()
     return found;
 }
 
+const Thakk *aboutWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto found = std::find_if(windows.cbegin(), windows.cend(),
+                                    [](const QWidget *w) { return qobject_cast<const Thakk *>(w) != nullptr; });
+    return found == windows.cend() ? nullptr : qobject_cast<const Thakk *>(*found);
+}
+
 // What stands at the main window's first expose.
 class FirstExposeRecord : public QObject {
 public:
@@ -63,9 +71,7 @@ protected:
             panelUrl = m_client.state.PANELURL;
             status = m_client.ana.statusText();
             mainViewMade = m_client.state.wb->findChild<QWebEngineView *>() != nullptr;
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            aboutBuilt = std::any_of(windows.cbegin(), windows.cend(),
-                                     [](const QWidget *w) { return qobject_cast<const Thakk *>(w) != nullptr; });
+            aboutBuilt = aboutWindow() != nullptr;
             imagePlugins = ::imagePlugins();
             windowId = m_client.ana.winId();
             if (atFirstExpose)
@@ -133,6 +139,9 @@ private slots:
         QVERIFY2(!first.mainViewMade, "the engine's view was made before the window first appeared");
         QCOMPARE(first.imagePlugins, QStringList());
         QVERIFY2(!first.aboutBuilt, "the About dialog was built before the main window first appeared");
+        // Built by itself once the start is over, hidden.
+        QVERIFY(waitUntil([] { return aboutWindow() != nullptr; }, 10000));
+        QVERIFY(!aboutWindow()->isVisible());
 
         // The main view follows the first drawing by itself, on the proxy the start-up chose; the
         // About dialog's views wait for its showing.
