@@ -1,11 +1,11 @@
 #include "platform/pictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
-#include <QThread>
 
 #include <condition_variable>
 #include <mutex>
@@ -40,6 +40,10 @@ public:
             m_pending.insert(path, {});
         ++m_readers;
         std::thread([this, paths] {
+            {
+                std::unique_lock wait(m_mutex);
+                m_changed.wait(wait, [this] { return m_applicationMade; });
+            }
             for (const QString &path : paths) {
                 QImage image = readPng(path);
                 std::lock_guard lock(m_mutex);
@@ -63,7 +67,16 @@ public:
         return m_read.take(path);
     }
 
+    // Run by the application object's constructor, or at once when it is made already.
+    void applicationMade()
+    {
+        std::lock_guard lock(m_mutex);
+        m_applicationMade = true;
+        m_changed.notify_all();
+    }
+
 private:
+    bool m_applicationMade = false;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     QHash<QString, char> m_pending;
@@ -87,9 +100,9 @@ QPixmap png(const QString &path)
 
 void readPicturesAhead(const QString &folder)
 {
-    // The toolkit takes the first thread that uses it for its main thread: this one, before the
-    // reading thread below does.
-    QThread::currentThread();
+    // The reading thread waits for the application object (the toolkit takes the first thread that
+    // uses it for its main thread, and its image reader asks the plugin paths the object sets up).
+    qAddPreRoutine([] { readAhead().applicationMade(); });
     QStringList paths;
     const QDir dir(folder);
     // Those of a screen of one device pixel to a pixel; another screen's are read when asked for.

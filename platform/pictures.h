@@ -11,8 +11,9 @@ namespace platform {
 // contents would have the toolkit load every image plugin to ask it first.
 
 // Call before the application object, on the thread that makes it: the PNG files in `folder` (a
-// resource folder) are read on a thread of their own while it is made, and the windows built after
-// it take them from there.
+// resource folder) are read on a thread of their own from the moment its constructor has set up the
+// toolkit's core (the reader asks its plugin paths) while it goes on to connect to the display, and
+// the windows built after it take them from there.
 void readPicturesAhead(const QString &folder);
 
 // The picture `path` fitted into `size`, its proportions kept.

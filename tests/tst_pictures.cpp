@@ -5,6 +5,7 @@
 #include "support/test_main.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <QFile>
 #include <QImage>
@@ -36,8 +37,8 @@ QImage shown(const QPixmap &pixmap)
 }
 
 // The child run: the pictures read ahead first thing, as the entry does, the application object
-// made once the reading thread has used the toolkit; prints whether the toolkit took this thread
-// for its main one.
+// made a while later; prints whether the toolkit took this thread for its main one, and whether
+// the picture was read.
 int readAheadFirst(int argc, char **argv)
 {
     platform::readPicturesAhead(QString::fromLocal8Bit(argv[2]));
@@ -48,8 +49,10 @@ int readAheadFirst(int argc, char **argv)
             elsewhere = true;
     });
     int one = 1;
-    QCoreApplication app(one, argv);
-    std::printf("%s\n", elsewhere ? "elsewhere" : "main");
+    QGuiApplication app(one, argv);
+    // Taken, so the reading thread has ended its work before the process ends.
+    const bool read = !platform::windowIcon(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/red.png")).isNull();
+    std::printf("%s\n", elsewhere ? "elsewhere" : read ? "main" : "not read");
     return argc == 3 ? 0 : 2;
 }
 
