@@ -4,8 +4,8 @@
 
 #include <QTimer>
 
-// The main window is built before the dialogs it shows and keeps them by reference; the two steps
-// of the state run the main window's handlers.
+// The main window is built before the dialogs it shows: it keeps the settings dialog by reference
+// and reaches the About dialog through `hakk()`. The two steps of the state run its handlers.
 Client::Client(const platform::Endpoints &endpoints)
     : state(endpoints, platform::HiddenButton([this] { ana.yukleClick(); }),
             platform::HiddenButton([this] { ana.proxyayarClick(); })),
