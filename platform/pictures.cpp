@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 
 #include <condition_variable>
 #include <mutex>
@@ -37,7 +38,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         for (const QString &path : paths)
-            m_pending.insert(path, {});
+            m_pending.insert(path);
         ++m_readers;
         std::thread([this, paths] {
             {
@@ -79,7 +80,7 @@ private:
     bool m_applicationMade = false;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    QHash<QString, char> m_pending;
+    QSet<QString> m_pending;
     QHash<QString, QImage> m_read;
     int m_readers = 0;
 };
