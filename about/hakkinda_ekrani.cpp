@@ -1,10 +1,10 @@
 #include "about/hakkinda_ekrani.h"
 
 #include "panel/connection_proxy.h"
-#include "platform/application.h"
-#include "platform/browser/browser.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "platform/failure.h"
-#include "platform/pictures.h"
+#include "platform/startup/application.h"
+#include "platform/widgets/pictures.h"
 #include "shared/client_state.h"
 
 #include <QGuiApplication>
@@ -68,10 +68,10 @@ Thakk::Thakk(const shared::ClientState &state, const Tayar &ayar, QWidget *paren
     Label5 = caption(QStringLiteral("Kullandığınız Dış Ip Adresiniz"), {11, 94}, 13, QColor(), this);
     Label6 = caption(QStringLiteral("Telvorix Sunucu  Ip Adresiniz :"), {251, 94}, 13, QColor(), this);
 
-    wb2 = new platform::browser::PlainBrowser(this);
+    wb2 = new platform::browser::WebBrowser(this);
     wb2->setGeometry(9, 119, 223, 74);
     // No proxy values of its own: the defaults hold and nothing is applied when it is built.
-    wb3 = new platform::browser::EmbeddedBrowser(platform::browser::ProxySettingsGroup{}, this);
+    wb3 = new platform::browser::ProxySettingsBrowser(platform::browser::ProxySettingsGroup{}, this);
     wb3->setGeometry(248, 118, 219, 75);
 
     Label7 = caption(QStringLiteral("* Güvenlik amacı ile ip adresiniz kayıt altına alınmaktadır."), {6, 210}, 11, navy,

@@ -1,15 +1,15 @@
 #pragma once
 // The About dialog `hakk`: product name, version, the web site's host, and two views of the
 // external-address page, the right one loaded through the connection server applied for it.
-#include "platform/form.h"
+#include "platform/widgets/form.h"
 
 class QLabel;
 class QPushButton;
 class Tayar;
 
 namespace platform::browser {
-class EmbeddedBrowser;
-class PlainBrowser;
+class ProxySettingsBrowser;
+class WebBrowser;
 } // namespace platform::browser
 
 namespace shared {
@@ -38,15 +38,15 @@ private:
     bool m_shownBefore = false;
 
     // The controls, each named as designed (its object name too).
-    QLabel *cxImage1;                        // the logo
-    QLabel *Label1;                          // "TELVORIX MÜŞTERİ PANELİ"
-    QLabel *Label2;                          // "VERSİYON"
-    QLabel *Label3;                          // the version shown, "1.20"
-    QLabel *Label4;                          // the public web site's host
-    QLabel *Label5;                          // caption of wb2: the external address as it stands
-    QLabel *Label6;                          // caption of wb3: the address through the connection server
-    platform::browser::PlainBrowser *wb2;    // left view: the external-address page through the proxy in force
-    platform::browser::EmbeddedBrowser *wb3; // right view: the same page after applying the connection server
-    QLabel *Label7;                          // the notice that the address is recorded
-    QPushButton *cxButton1;                  // TAMAM: closes the dialog
+    QLabel *cxImage1;                             // the logo
+    QLabel *Label1;                               // "TELVORIX MÜŞTERİ PANELİ"
+    QLabel *Label2;                               // "VERSİYON"
+    QLabel *Label3;                               // the version shown, "1.20"
+    QLabel *Label4;                               // the public web site's host
+    QLabel *Label5;                               // caption of wb2: the external address as it stands
+    QLabel *Label6;                               // caption of wb3: the address through the connection server
+    platform::browser::WebBrowser *wb2;           // left view: the external-address page through the proxy in force
+    platform::browser::ProxySettingsBrowser *wb3; // right view: the same page after applying the connection server
+    QLabel *Label7;                               // the notice that the address is recorded
+    QPushButton *cxButton1;                       // TAMAM: closes the dialog
 };

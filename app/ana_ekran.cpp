@@ -4,12 +4,12 @@
 #include "app/top_panel.h"
 #include "panel/connection_proxy.h"
 #include "panel/panel_commands.h"
-#include "platform/application.h"
-#include "platform/browser/browser.h"
+#include "platform/browser/proxy_settings_browser.h"
+#include "platform/desktop/shell.h"
+#include "platform/desktop/work_area.h"
 #include "platform/failure.h"
-#include "platform/pictures.h"
-#include "platform/shell.h"
-#include "platform/work_area.h"
+#include "platform/startup/application.h"
+#include "platform/widgets/pictures.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_load.h"
 #include "shared/client_state.h"
@@ -65,7 +65,7 @@ Tana::Tana(shared::ClientState &state, Tayar &ayar, std::function<Thakk &()> hak
     stored.Address = m_state.endpoints.defaultProxyHost;
     stored.Port = m_state.endpoints.defaultProxyPort;
     stored.AutoLoadProxy = true;
-    m_state.wb = new platform::browser::EmbeddedBrowser(stored, this);
+    m_state.wb = new platform::browser::ProxySettingsBrowser(stored, this);
     layout->addWidget(m_state.wb, 1);
 
     StatusBar1 = new QStatusBar(this);
@@ -79,7 +79,7 @@ Tana::Tana(shared::ClientState &state, Tayar &ayar, std::function<Thakk &()> hak
     platform::connectGuarded(Timer2, &QTimer::timeout, this, &Tana::Timer2Timer);
     Timer2->start();
 
-    platform::connectGuarded(m_state.wb, &platform::browser::EmbeddedBrowser::navigateError, this,
+    platform::connectGuarded(m_state.wb, &platform::browser::ProxySettingsBrowser::navigateError, this,
                              &Tana::wbNavigateError);
 
     // What a screen reader says: the corporate box by its caption, the logo by the product's name,

@@ -2,7 +2,7 @@
 // The main window `ana`: the command bar, the embedded browser `wb` and the status line. The panel
 // address, the settings-file buffer, the session countdown and the main browser it shares with the
 // other windows and the commands are in the client's state.
-#include "platform/form.h"
+#include "platform/widgets/form.h"
 
 #include <functional>
 

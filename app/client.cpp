@@ -1,14 +1,14 @@
 #include "app/client.h"
 
-#include "platform/endpoints.h"
+#include "platform/startup/endpoints.h"
 
 #include <QTimer>
 
 // The main window is built before the dialogs it shows: it keeps the settings dialog by reference
 // and reaches the About dialog through `hakk()`. The two steps of the state run its handlers.
 Client::Client(const platform::Endpoints &endpoints)
-    : state(endpoints, platform::HiddenButton([this] { ana.yukleClick(); }),
-            platform::HiddenButton([this] { ana.proxyayarClick(); })),
+    : state(endpoints, platform::ClickableStep([this] { ana.yukleClick(); }),
+            platform::ClickableStep([this] { ana.proxyayarClick(); })),
       ana(state, ayar, [this]() -> Thakk & { return hakk(); }),
       ayar(state)
 {

@@ -1,7 +1,7 @@
 // The full-screen toggle of the main window and the taskbar it hides.
 #include "app/ana_ekran.h"
-#include "platform/window_finder.h"
-#include "platform/work_area.h"
+#include "platform/desktop/window_finder.h"
+#include "platform/desktop/work_area.h"
 
 void Tana::kucultClick()
 {

@@ -1,12 +1,12 @@
 #include "app/telvorix_musteri_paneli.h"
 
 #include "app/client.h"
-#include "platform/application.h"
 #include "platform/browser/engine.h"
-#include "platform/endpoints.h"
-#include "platform/graphical_session.h"
-#include "platform/http_client.h"
-#include "platform/pictures.h"
+#include "platform/http/http_client.h"
+#include "platform/startup/application.h"
+#include "platform/startup/endpoints.h"
+#include "platform/startup/graphical_session.h"
+#include "platform/widgets/pictures.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,13 +1,13 @@
 #include "panel/connection_proxy.h"
 
-#include "platform/ansi_text.h"
-#include "platform/browser/browser.h"
+#include "platform/browser/proxy_settings_browser.h"
+#include "platform/files/ansi_text.h"
 #include "settings/ayarlar_ekrani.h"
 #include "shared/client_state.h"
 
 namespace panel {
 
-void applyConnectionServer(platform::browser::EmbeddedBrowser &browser, const Tayar &ayar)
+void applyConnectionServer(platform::browser::ProxySettingsBrowser &browser, const Tayar &ayar)
 {
     const Tayar::ConnectionServer chosen = ayar.chosenConnectionServer();
     platform::browser::ProxySettingsGroup &group = browser.ProxySettings;

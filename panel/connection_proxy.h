@@ -9,14 +9,14 @@ struct ClientState;
 }
 
 namespace platform::browser {
-class EmbeddedBrowser;
+class ProxySettingsBrowser;
 }
 
 namespace panel {
 
 // Stores the chosen server in `browser`'s proxy settings and applies them. Automatic mode: the
 // retrieved address and port; manual mode: the typed ones, both trimmed.
-void applyConnectionServer(platform::browser::EmbeddedBrowser &browser, const Tayar &ayar);
+void applyConnectionServer(platform::browser::ProxySettingsBrowser &browser, const Tayar &ayar);
 
 void proxyayarClick(shared::ClientState &state, const Tayar &ayar);
 

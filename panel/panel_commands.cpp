@@ -1,9 +1,9 @@
 #include "panel/panel_commands.h"
 
-#include "platform/ansi_text.h"
-#include "platform/browser/browser.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "platform/browser/web_address.h"
-#include "platform/message_box.h"
+#include "platform/files/ansi_text.h"
+#include "platform/widgets/message_box.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
 #include "shared/client_state.h"

@@ -3,7 +3,7 @@
 // the running handler and every handler that ran it from code. Each entry from the event loop runs
 // its handler through guarded(), which shows the default error box and lets the client go on;
 // connectGuarded() makes such an entry of a signal.
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QByteArray>
 #include <QObject>

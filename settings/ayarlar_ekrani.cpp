@@ -1,12 +1,12 @@
 #include "settings/ayarlar_ekrani.h"
 
-#include "platform/ansi_text.h"
 #include "platform/failure.h"
-#include "platform/fixed_list_combo.h"
-#include "platform/labeled_edit.h"
-#include "platform/masked_label.h"
-#include "platform/message_box.h"
-#include "platform/pictures.h"
+#include "platform/files/ansi_text.h"
+#include "platform/widgets/fixed_list_combo.h"
+#include "platform/widgets/labeled_edit.h"
+#include "platform/widgets/masked_label.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/pictures.h"
 #include "settings/settings_files.h"
 #include "shared/client_state.h"
 

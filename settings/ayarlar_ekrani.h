@@ -2,7 +2,7 @@
 // The settings dialog `ayar`. Its controls are the one place where the connection settings live
 // while the client runs: the settings load fills them, the connection-server apply reads its choice
 // of them here.
-#include "platform/form.h"
+#include "platform/widgets/form.h"
 #include "settings/settings_load.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "settings/settings_files.h"
 
-#include "platform/data_protection.h"
-#include "platform/message_box.h"
+#include "platform/key/data_protection.h"
+#include "platform/widgets/message_box.h"
 
 #include <QSet>
 

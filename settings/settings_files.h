@@ -1,7 +1,7 @@
 #pragma once
 // The seven settings files, one value per file under "bin" of the working directory, read and
 // written whole through the main window's buffer `path`.
-#include "platform/text_file.h"
+#include "platform/files/text_buffer.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 // What the windows and their commands share while the client runs. Built before the windows and
 // given to each of them and to every command, so the system's folders include each other one way:
 // app/ above about/, about/ above panel/, panel/ above settings/, all of them above this one.
-#include "platform/endpoints.h"
-#include "platform/hidden_button.h"
-#include "platform/text_file.h"
+#include "platform/clickable_step.h"
+#include "platform/files/text_buffer.h"
+#include "platform/startup/endpoints.h"
 
 #include <QString>
 #include <utility>
@@ -12,14 +12,14 @@
 class QLineEdit;
 
 namespace platform::browser {
-class EmbeddedBrowser;
+class ProxySettingsBrowser;
 }
 
 namespace shared {
 
 struct ClientState {
     // `yukle` and `proxyayar` carry the steps of the client built on top of this state.
-    ClientState(const platform::Endpoints &endpoints, platform::HiddenButton yukle, platform::HiddenButton proxyayar)
+    ClientState(const platform::Endpoints &endpoints, platform::ClickableStep yukle, platform::ClickableStep proxyayar)
         : endpoints(endpoints), yukle(std::move(yukle)), proxyayar(std::move(proxyayar))
     {
     }
@@ -31,12 +31,12 @@ struct ClientState {
     bool startUpLoad = true;                           // until the first settings load, the one at start-up, has begun
 
     // Two controls of the main window's, set as it builds them.
-    platform::browser::EmbeddedBrowser *wb =
+    platform::browser::ProxySettingsBrowser *wb =
         nullptr;                      // the main browser; its proxy settings group is the client's proxy
     QLineEdit *kurumsalbox = nullptr; // the corporate server's address, kept in bin\kurumsal.dat
 
-    platform::HiddenButton yukle;     // the settings load, run by clicking it
-    platform::HiddenButton proxyayar; // the connection-server apply, run by clicking it
+    platform::ClickableStep yukle;     // the settings load, run by clicking it
+    platform::ClickableStep proxyayar; // the connection-server apply, run by clicking it
 };
 
 } // namespace shared

@@ -15,10 +15,10 @@
 //        file_fault_helper [options] tamam pbx=<v> server=<v> prport=<v> user=<v> pass=<v> oto=<0|1>
 //        file_fault_helper [options] kurumsal <address>    the corporate login's save of its address
 // Text is printed as UTF-8 with CR and LF written \r and \n.
-#include "platform/application.h"
-#include "platform/endpoints.h"
 #include "platform/failure.h"
-#include "platform/message_box.h"
+#include "platform/startup/application.h"
+#include "platform/startup/endpoints.h"
+#include "platform/widgets/message_box.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
 #include "shared/client_state.h"
@@ -101,7 +101,7 @@ int savePassword(const char *value)
 
 int pressTamam(int argc, char **argv, int first)
 {
-    shared::ClientState state(platform::Endpoints{}, platform::HiddenButton([] {}), platform::HiddenButton([] {}));
+    shared::ClientState state(platform::Endpoints{}, platform::ClickableStep([] {}), platform::ClickableStep([] {}));
     Tayar ayar(state);
     ayar.show();
     for (int i = first; i < argc; ++i) {

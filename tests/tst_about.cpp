@@ -2,7 +2,7 @@
 // through the connection server chosen from the settings dialog as it stands, checked at real
 // tinyproxy instances.
 #include "about/hakkinda_ekrani.h"
-#include "platform/browser/browser.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
 #include "support/message_box_recorder.h"

@@ -3,8 +3,8 @@
 // desktop's accessibility is on; the eight commands, the corporate box named by its caption, the
 // logo by the product's name, the status line and a page's link and field by their names; and
 // the Tab key runs through the top panel into the page and back.
-#include "platform/browser/accessibility.h"
-#include "platform/browser/browser.h"
+#include "platform/browser/view/accessibility.h"
+#include "platform/browser/web_browser.h"
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
 #include "support/message_box_recorder.h"

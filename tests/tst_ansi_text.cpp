@@ -1,5 +1,5 @@
 // The client's text: code page 1254, trimming, and the integer conversion of port texts.
-#include "platform/ansi_text.h"
+#include "platform/files/ansi_text.h"
 #include "support/test_main.h"
 #include "support/thrown_text.h"
 

@@ -2,7 +2,7 @@
 // window it belongs to, named transient for the main window (not the toolkit's hidden leader),
 // takes a user's click, and is wide enough for its title; a page's own dialogs hold no window and
 // a page can be stopped from opening more. Pressed with xdotool, as a user does.
-#include "platform/browser/browser.h"
+#include "platform/browser/web_browser.h"
 #include "support/client_fixture.h"
 #include "support/loopback_server.h"
 #include "support/mapped_hosts.h"

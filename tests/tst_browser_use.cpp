@@ -1,9 +1,9 @@
 // The page used as in a browser, with real keys, buttons and wheel turns on the X display: reload,
 // stop, back and forward, the find bar and the zoom with its indicator, remembered per host across
 // runs. A line edit beside the browser stands for the top panel's box, whose keys stay its own.
-#include "platform/browser/browser.h"
-#include "platform/browser/zoom.h"
-#include "platform/browser/zoom_indicator.h"
+#include "platform/browser/page_tools/zoom.h"
+#include "platform/browser/page_tools/zoom_indicator.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "support/mapped_hosts.h"
 #include "support/page_reading.h"
 
@@ -45,13 +45,14 @@ QByteArray page(const QByteArray &body)
 // browser's and the About dialog's right view's kind, or the plain one of its left view.
 struct BrowserWindow {
     explicit BrowserWindow(bool plain = false)
-        : wb(plain ? new platform::browser::PlainBrowser(&window) : new platform::browser::EmbeddedBrowser({}, &window))
+        : wb(plain ? new platform::browser::WebBrowser(&window)
+                   : new platform::browser::ProxySettingsBrowser({}, &window))
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(box);
         layout->addWidget(wb, 1);
         window.resize(640, 480);
-        platform::browser::EmbeddedBrowser().applyNoProxy();
+        platform::browser::ProxySettingsBrowser().applyNoProxy();
         window.show();
         ready = QTest::qWaitForWindowExposed(&window);
         window.activateWindow();
@@ -59,7 +60,7 @@ struct BrowserWindow {
     }
     QWidget window;
     QLineEdit *box = new QLineEdit(&window);
-    platform::browser::PlainBrowser *wb;
+    platform::browser::WebBrowser *wb;
     QWebEngineView *view = wb->view();
     QSignalSpy finished{view, &QWebEngineView::loadFinished};
     bool ready = false; // shown and active
@@ -106,7 +107,7 @@ int zoomOf(int argc, char **argv)
 {
     platform::prepareProcess();
     QApplication app(argc, argv);
-    platform::browser::EmbeddedBrowser wb;
+    platform::browser::ProxySettingsBrowser wb;
     wb.applyNoProxy();
     wb.navigate(QString::fromLocal8Bit(argv[2]));
     QSignalSpy finished(wb.view(), &QWebEngineView::loadFinished);

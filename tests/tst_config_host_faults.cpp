@@ -3,9 +3,9 @@
 // byte of the settings files as it was, and the window answers again right after. Odd bodies of a
 // successful reply are no failure of the request: they are shown as received, and a port that is no
 // number fails only where proxyayar converts it.
-#include "platform/ansi_text.h"
-#include "platform/browser/browser.h"
-#include "platform/http_client.h"
+#include "platform/browser/proxy_settings_browser.h"
+#include "platform/files/ansi_text.h"
+#include "platform/http/http_client.h"
 #include "support/client_fixture.h"
 #include "support/loopback_server.h"
 #include "support/message_box_recorder.h"

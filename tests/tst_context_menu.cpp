@@ -2,9 +2,9 @@
 // the page's menu for a page, a link, an image, a field and a selection, opened by a real right
 // click, and a text box's own menu. The developers' entries show only with TELVORIX_DEBUG; "Yazdır"
 // runs the page's printing.
-#include "platform/browser/browser.h"
-#include "platform/browser/context_menu.h"
+#include "platform/browser/page_tools/context_menu.h"
 #include "platform/browser/printing.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "support/mapped_hosts.h"
 #include "support/page_reading.h"
 #include "support/scoped_env.h"
@@ -82,7 +82,7 @@ public:
 private:
     const MappedHosts &m_hosts;
     QWidget window;
-    platform::browser::EmbeddedBrowser *wb = nullptr;
+    platform::browser::ProxySettingsBrowser *wb = nullptr;
 
     // Right-clicks the element `id` (after `script`) and returns the menu that opened, still open.
     QMenu *rightClick(const QString &id, const QString &script)
@@ -123,7 +123,7 @@ private slots:
                          "<p><img id='resim' src='/resim.png'></p><p><input id='alan' value='yazı'></p></body></html>",
                          "text/html"));
         auto *layout = new QVBoxLayout(&window);
-        wb = new platform::browser::EmbeddedBrowser({}, &window);
+        wb = new platform::browser::ProxySettingsBrowser({}, &window);
         layout->addWidget(wb);
         window.resize(640, 480);
         window.show();

@@ -2,12 +2,12 @@
 // the client for pages that ask for one on a click, downloads saved where the user says with their
 // progress shown, sign-in dialogs for servers and the connection server, a question on certificate
 // errors, and cookies and cache kept across runs in the user's folders.
-#include "platform/browser/browser.h"
 #include "platform/browser/certificate_check.h"
-#include "platform/browser/client_window.h"
 #include "platform/browser/credentials_dialog.h"
 #include "platform/browser/downloads.h"
-#include "platform/browser/web_page.h"
+#include "platform/browser/proxy_settings_browser.h"
+#include "platform/browser/view/client_window.h"
+#include "platform/browser/view/web_page.h"
 #include "support/mapped_hosts.h"
 #include "support/modal_answerer.h"
 #include "support/page_reading.h"
@@ -65,7 +65,7 @@ int visit(int argc, char **argv)
     QApplication app(argc, argv);
     int result = 1;
     {
-        platform::browser::EmbeddedBrowser wb;
+        platform::browser::ProxySettingsBrowser wb;
         QObject::connect(wb.view(), &QWebEngineView::loadFinished, &app, [&](bool ok) {
             result = ok ? 0 : 2;
             QTimer::singleShot(200, &app, &QCoreApplication::quit); // let the cache entry be written
@@ -118,7 +118,7 @@ private slots:
         auto *layout = new QVBoxLayout(&window);
         auto *edit = new QLineEdit(&window);
         layout->addWidget(edit);
-        auto *wb = new platform::browser::EmbeddedBrowser({}, &window);
+        auto *wb = new platform::browser::ProxySettingsBrowser({}, &window);
         layout->addWidget(wb);
         window.resize(600, 400);
         int shortcuts = 0;
@@ -206,7 +206,7 @@ private slots:
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *wb = new platform::browser::EmbeddedBrowser({}, &window);
+        auto *wb = new platform::browser::ProxySettingsBrowser({}, &window);
         layout->addWidget(wb);
         window.resize(400, 300);
         window.show();

@@ -4,7 +4,7 @@
 // background. This test links the platform library alone, as the executable does, never the module.
 #include "platform/browser/engine.h"
 #include "platform/failure.h"
-#include "platform/library_folder.h"
+#include "platform/startup/library_folder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,14 +40,14 @@ class TestEngineLoading : public QObject {
 private slots:
     void aProxyAppliedBeforeTheEngineIsInForceOnceItRuns()
     {
-        QVERIFY(!platform::browser::engineLoaded());
+        QVERIFY(!platform::browser::engineTakenUp());
         platform::browser::applyProxy(QStringLiteral("127.0.0.1"), 3128);
         QVERIFY(QNetworkProxy::applicationProxy().hostName().isEmpty()); // kept, not applied yet
         platform::browser::loadEngineInBackground();
         // Loaded or not, the module is taken up on this thread only when it is asked for.
-        QVERIFY(!platform::browser::engineLoaded());
+        QVERIFY(!platform::browser::engineTakenUp());
         platform::browser::engine();
-        QVERIFY(platform::browser::engineLoaded());
+        QVERIFY(platform::browser::engineTakenUp());
         QCOMPARE(QNetworkProxy::applicationProxy().hostName(), QStringLiteral("127.0.0.1"));
         QCOMPARE(QNetworkProxy::applicationProxy().port(), quint16(3128));
         // From now on an apply reaches the engine at once.

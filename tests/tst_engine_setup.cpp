@@ -1,9 +1,9 @@
 // How the process is set up for the browser engine before the application object: the drawing
 // chosen for the display, the engine's flags, the helper processes it starts and the lines it may
 // print routinely.
-#include "platform/drawing.h"
-#include "platform/engine_flags.h"
-#include "platform/engine_logging.h"
+#include "platform/startup/drawing.h"
+#include "platform/startup/engine_flags.h"
+#include "platform/startup/engine_logging.h"
 #include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "support/test_main.h"

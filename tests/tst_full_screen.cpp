@@ -1,6 +1,6 @@
 // "Tam Ekran": the working and full-screen layouts, the taskbar windows it shows and hides, the
 // window finder behind it, and a hidden taskbar left hidden when the client ends.
-#include "platform/window_finder.h"
+#include "platform/desktop/window_finder.h"
 #include "support/client_fixture.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_working_dir.h"

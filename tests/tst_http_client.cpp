@@ -1,7 +1,7 @@
 // The HTTP client of the settings load: what a GET returns or fails with, its time-outs, its one
 // kept-alive connection, and that it goes straight to the host whatever proxy the environment names.
-#include "platform/ansi_text.h"
-#include "platform/http_client.h"
+#include "platform/files/ansi_text.h"
+#include "platform/http/http_client.h"
 #include "support/loopback_server.h"
 #include "support/scoped_env.h"
 #include "support/test_main.h"

@@ -1,8 +1,8 @@
 // The client speaks Turkish whatever the user's locale (this test runs under C.UTF-8): the engine's
 // own pages and messages, the language it asks sites for, and Qt's dialogs; the design's "OK" of the
 // client's message boxes stays as it is.
-#include "platform/browser/browser.h"
-#include "platform/message_box.h"
+#include "platform/browser/web_browser.h"
+#include "platform/widgets/message_box.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_answerer.h"
 #include "support/page_reading.h"

@@ -1,5 +1,5 @@
 // The main window as a user meets it: its make-up, the countdown, the exit and the remote support.
-#include "platform/browser/browser.h"
+#include "platform/browser/web_browser.h"
 #include "support/client_fixture.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_working_dir.h"

@@ -1,11 +1,11 @@
 // The questions the engine asks on a page's behalf hold no window and outlive none: a page's own
 // window closed under its open question (by the page, or by the close box) answers it "no" and the
 // client goes on; a page's sign-in questions can be stopped, the connection server's cannot.
-#include "platform/browser/browser.h"
-#include "platform/browser/client_window.h"
 #include "platform/browser/credentials_dialog.h"
-#include "platform/browser/web_page.h"
-#include "platform/browser/web_view.h"
+#include "platform/browser/proxy_settings_browser.h"
+#include "platform/browser/view/client_window.h"
+#include "platform/browser/view/web_page.h"
+#include "platform/browser/view/web_view.h"
 #include "support/mapped_hosts.h"
 #include "support/modal_answerer.h"
 #include "support/page_reading.h"
@@ -159,7 +159,7 @@ private slots:
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *wb = new platform::browser::EmbeddedBrowser({}, &window);
+        auto *wb = new platform::browser::ProxySettingsBrowser({}, &window);
         layout->addWidget(wb);
         window.resize(300, 200);
         window.show();

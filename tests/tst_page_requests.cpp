@@ -4,14 +4,14 @@
 // (asked, only after a click), downloads (a safe name in the user's download folder; the ones a
 // page starts by itself asked once), the upload chooser's folder, printing and the page's own full
 // screen.
-#include "platform/browser/browser.h"
 #include "platform/browser/download_rules.h"
-#include "platform/browser/full_screen_view.h"
+#include "platform/browser/network/web_profile.h"
 #include "platform/browser/permissions.h"
 #include "platform/browser/printing.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "platform/browser/site_answers.h"
 #include "platform/browser/site_question.h"
-#include "platform/browser/web_profile.h"
+#include "platform/browser/view/full_screen_view.h"
 #include "support/mapped_hosts.h"
 #include "support/modal_answerer.h"
 #include "support/page_reading.h"
@@ -138,7 +138,7 @@ int askAgain(int argc, char **argv)
     QApplication app(argc, argv);
     int result = 3;
     {
-        platform::browser::EmbeddedBrowser wb;
+        platform::browser::ProxySettingsBrowser wb;
         wb.resize(300, 200);
         wb.show();
         QObject::connect(wb.view(), &QWebEngineView::loadFinished, &app,

@@ -1,6 +1,6 @@
 // The panel commands as a user meets them: GÖRÜŞMELER, the corporate login and BİZE ULAŞIN reach
 // the right place through the right proxy (or none), and a failed navigation shows the busy message.
-#include "platform/browser/browser.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "platform/failure.h"
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
@@ -163,7 +163,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, engine);
         HeldClient client;
-        platform::browser::EmbeddedBrowser &wb = *client.c.state.wb;
+        platform::browser::ProxySettingsBrowser &wb = *client.c.state.wb;
         wb.ProxySettings.Address = QStringLiteral("10.9.9.9");
         wb.ProxySettings.Port = 4321;
         wb.ProxySettings.AutoLoadProxy = false;

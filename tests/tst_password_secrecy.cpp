@@ -2,8 +2,8 @@
 // the machine key or the user's key file is zeroed with the library's wipe before it is let go.
 // The wipe is watched by standing in for it in this executable (the client's code is linked in
 // statically, so its calls land here) and passing each call on to the library's own.
-#include "platform/ansi_text.h"
-#include "platform/data_protection.h"
+#include "platform/files/ansi_text.h"
+#include "platform/key/data_protection.h"
 #include "support/test_main.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The pictures read ahead on a thread of their own: each window gets the picture of its file, also
 // when the file changed after it was taken once, a file that is no picture holds nobody up, and the
 // reading thread does not become the toolkit's main thread.
-#include "platform/pictures.h"
+#include "platform/widgets/pictures.h"
 #include "support/test_main.h"
 
 #include <QCoreApplication>

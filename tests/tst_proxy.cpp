@@ -1,8 +1,8 @@
 // The proxy apply of the embedded browser: what it puts in force, against real
 // tinyproxy instances, a direct loopback server and the engine's own bypass of dotless names.
-#include "platform/browser/browser.h"
-#include "platform/browser/proxy_take_up.h"
-#include "platform/browser/proxy_text.h"
+#include "platform/browser/network/proxy_take_up.h"
+#include "platform/browser/network/proxy_text.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "support/mapped_hosts.h"
 #include "support/proxied_peers.h"
 #include "support/recorded_browser.h"
@@ -151,7 +151,7 @@ private slots:
             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
                 order << QStringLiteral("engine");
         });
-        connect(&b.wb, &platform::browser::EmbeddedBrowser::navigateError, &b.wb,
+        connect(&b.wb, &platform::browser::ProxySettingsBrowser::navigateError, &b.wb,
                 [&] { order << QStringLiteral("navigateError"); });
         b.wb.navigate(QString::fromLatin1("http://www.telvorix.test" + path));
         QTRY_COMPARE_WITH_TIMEOUT(b.errors.count(), 1, 10000);

@@ -1,7 +1,7 @@
 // The take-up of an apply: every navigation goes through the proxy applied just before it was asked
 // for, never the one before, also right after an idle spell and with applies in quick succession.
-#include "platform/browser/browser.h"
-#include "platform/browser/proxy_take_up.h"
+#include "platform/browser/network/proxy_take_up.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "support/mapped_hosts.h"
 
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@
 namespace {
 
 struct Browser {
-    platform::browser::EmbeddedBrowser wb;
+    platform::browser::ProxySettingsBrowser wb;
     QSignalSpy finished{wb.view(), &QWebEngineView::loadFinished};
 
     void apply(quint16 port)

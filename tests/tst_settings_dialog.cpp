@@ -1,5 +1,5 @@
 // The settings dialog: its controls, the enabling rule, TAMAM's saves, İPTAL, and the keys.
-#include "platform/endpoints.h"
+#include "platform/startup/endpoints.h"
 #include "settings/ayarlar_ekrani.h"
 #include "shared/client_state.h"
 #include "support/message_box_recorder.h"
@@ -27,7 +27,7 @@ platform::Endpoints testEndpoints()
 
 // The dialog built alone, on a state whose steps do nothing.
 struct Dialog {
-    shared::ClientState state{testEndpoints(), platform::HiddenButton([] {}), platform::HiddenButton([] {})};
+    shared::ClientState state{testEndpoints(), platform::ClickableStep([] {}), platform::ClickableStep([] {})};
     platform::TextBuffer &path = state.path;
     Tayar ayar{state};
 };

@@ -1,7 +1,7 @@
 // The settings files: their byte form, the reading rules, both error texts, the kinds and sizes of
 // file refused, what a write leaves of the file it replaces, the password file and its key.
-#include "platform/ansi_text.h"
-#include "platform/data_protection.h"
+#include "platform/files/ansi_text.h"
+#include "platform/key/data_protection.h"
 #include "settings/settings_files.h"
 #include "support/message_box_recorder.h"
 #include "support/scoped_env.h"

@@ -1,9 +1,9 @@
 // The settings load at start-up and in AYARLAR: the settings files and the configuration host's four
 // files into the dialog and the main window, its failures, and what runs or is skipped after it.
-#include "platform/browser/browser.h"
-#include "platform/data_protection.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "platform/failure.h"
-#include "platform/http_client.h"
+#include "platform/http/http_client.h"
+#include "platform/key/data_protection.h"
 #include "support/client_fixture.h"
 #include "support/loopback_server.h"
 #include "support/message_box_recorder.h"
@@ -585,7 +585,7 @@ private slots:
         LoopbackServer decoy;
         const ScopedEnv proxy("http_proxy", "http://" + decoy.hostPort());
         Rig rig(standardFiles(), replies);
-        platform::browser::EmbeddedBrowser &wb = *rig.client.state.wb;
+        platform::browser::ProxySettingsBrowser &wb = *rig.client.state.wb;
         for (int load = 1; load <= 2; ++load) {
             wb.ProxySettings.Address = QStringLiteral("127.0.0.1");
             wb.ProxySettings.Port = decoy.port();

@@ -3,7 +3,7 @@
 // views come after that first drawing, without the window being made anew, and the About dialog's
 // only when it is shown; the engine starts with the connection server the start-up chose, and the
 // first GÖRÜŞMELER goes out through it, also when it is pressed the moment the window appears.
-#include "platform/browser/browser.h"
+#include "platform/browser/web_browser.h"
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
 #include "support/proxied_peers.h"

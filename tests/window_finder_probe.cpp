@@ -1,7 +1,7 @@
 // The child that tst_full_screen runs on a window system of its choosing (QT_QPA_PLATFORM): it looks
 // for the top-level window of the class given as its argument with the client's window finder, hides
 // what it found, and prints the window system and the handle ("xcb 12582913", "offscreen 0").
-#include "platform/window_finder.h"
+#include "platform/desktop/window_finder.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #include "platform/browser/certificate_check.h"
 
-#include "platform/application.h"
 #include "platform/browser/page_question.h"
+#include "platform/startup/application.h"
 
 #include "build_config.h"
 

@@ -1,7 +1,7 @@
 #include "platform/browser/credentials_dialog.h"
 
-#include "platform/application.h"
 #include "platform/browser/page_question.h"
+#include "platform/startup/application.h"
 
 #include <QAuthenticator>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "platform/browser/downloads.h"
 
-#include "platform/application.h"
 #include "platform/browser/download_rules.h"
 #include "platform/browser/page_question.h"
-#include "platform/browser/web_page.h"
+#include "platform/browser/view/web_page.h"
+#include "platform/startup/application.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/browser/engine.h"
 
 #include "platform/failure.h"
-#include "platform/library_folder.h"
+#include "platform/startup/library_folder.h"
 
 #include <QFile>
 
@@ -97,7 +97,7 @@ void loadEngineInBackground()
 
 // Loaded and in use: a module that a background load has just registered is taken up by engine()
 // on the main thread first, with the proxy kept until then.
-bool engineLoaded()
+bool engineTakenUp()
 {
     return registered() != nullptr && !backgroundLoad().valid();
 }
@@ -118,7 +118,7 @@ Engine &engine()
 
 void applyProxy(const QString &address, int port)
 {
-    if (engineLoaded())
+    if (engineTakenUp())
         engine().applyProxy(address, port);
     else
         pending() = Proxy{false, address, port};
@@ -126,7 +126,7 @@ void applyProxy(const QString &address, int port)
 
 void applyNoProxy()
 {
-    if (engineLoaded())
+    if (engineTakenUp())
         engine().applyNoProxy();
     else
         pending() = Proxy{true, QString(), 0};

@@ -41,7 +41,7 @@ public:
 // The engine, its module loaded now when it has not been (or waited for, while it is being loaded
 // in the background). Throws PlatformError when it cannot be loaded.
 Engine &engine();
-bool engineLoaded();
+bool engineTakenUp();
 
 // Starts loading the module on a thread of its own, once the application object exists: the
 // engine's libraries are then mapped and linked while the windows are built and first drawn, and

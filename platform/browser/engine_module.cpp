@@ -1,13 +1,13 @@
 // The engine's module: the views of the client's browsers on Qt WebEngine, with the proxy take-up
 // in front of them. It registers its engine as it is loaded (engine.h).
-#include "platform/browser/browser.h"
 #include "platform/browser/download_rules.h"
 #include "platform/browser/engine.h"
-#include "platform/browser/proxy_take_up.h"
-#include "platform/browser/proxy_text.h"
-#include "platform/browser/web_page.h"
-#include "platform/browser/web_view.h"
-#include "platform/drawing.h"
+#include "platform/browser/network/proxy_take_up.h"
+#include "platform/browser/network/proxy_text.h"
+#include "platform/browser/view/web_page.h"
+#include "platform/browser/view/web_view.h"
+#include "platform/browser/web_browser.h"
+#include "platform/startup/drawing.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -91,7 +91,7 @@ const bool registered = [] {
 
 } // namespace
 
-QWebEngineView *PlainBrowser::view()
+QWebEngineView *WebBrowser::view()
 {
     return static_cast<WebView *>(engineView().widget());
 }

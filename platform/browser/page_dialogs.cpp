@@ -1,8 +1,8 @@
 #include "platform/browser/page_dialogs.h"
 
-#include "platform/application.h"
 #include "platform/browser/page_question.h"
-#include "platform/message_box.h"
+#include "platform/startup/application.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QDialog>

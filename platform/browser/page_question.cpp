@@ -1,6 +1,6 @@
 #include "platform/browser/page_question.h"
 
-#include "platform/window_owner.h"
+#include "platform/desktop/window_owner.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "platform/browser/printing.h"
 
-#include "platform/window_owner.h"
+#include "platform/desktop/window_owner.h"
 
 #include <QPointer>
 #include <QPrintDialog>

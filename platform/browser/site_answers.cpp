@@ -1,6 +1,6 @@
 #include "platform/browser/site_answers.h"
 
-#include "platform/browser/web_profile.h"
+#include "platform/browser/network/web_profile.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,8 +1,8 @@
 #include "platform/browser/site_question.h"
 
-#include "platform/application.h"
-#include "platform/message_box.h"
-#include "platform/window_owner.h"
+#include "platform/desktop/window_owner.h"
+#include "platform/startup/application.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // and the text turns back into the same bytes. Text to bytes: each character the code page holds
 // becomes its byte, every other character (a surrogate pair counting as one) a "?".
 #include "fuzz_check.h"
-#include "platform/ansi_text.h"
+#include "platform/files/ansi_text.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // refuses fails with the message naming the text. The first byte picks how the rest becomes text:
 // even, one byte a character (Latin-1); odd, two bytes a UTF-16 code unit.
 #include "fuzz_check.h"
-#include "platform/ansi_text.h"
+#include "platform/files/ansi_text.h"
 #include "tests/support/thrown_text.h"
 
 #include <QString>

@@ -9,8 +9,8 @@
 // The fuzzer learns bytes that the code compares, genuine sealed blobs among them, so shapes 0 and 1
 // are read with a key that has sealed nothing: whatever they hold is foreign.
 #include "fuzz_check.h"
-#include "platform/ansi_text.h"
-#include "platform/data_protection.h"
+#include "platform/files/ansi_text.h"
+#include "platform/key/data_protection.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // Any bytes in a settings file: the read keeps every byte, turns every line break into CR LF, and
 // trimming leaves what the trimming rules say. A value written back lands as exactly its bytes.
 #include "fuzz_check.h"
-#include "platform/ansi_text.h"
-#include "platform/text_file.h"
+#include "platform/files/ansi_text.h"
+#include "platform/files/text_buffer.h"
 
 #include <QString>
 

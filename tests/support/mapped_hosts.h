@@ -6,8 +6,8 @@
 #include "loopback_server.h"
 #include "tinyproxy.h"
 
-#include "platform/application.h"
-#include "platform/message_box.h"
+#include "platform/startup/application.h"
+#include "platform/widgets/message_box.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 // Answers every message box the code under test shows, and records what it showed.
-#include "platform/message_box.h"
+#include "platform/widgets/message_box.h"
 
 #include <QMessageBox>
 #include <QString>

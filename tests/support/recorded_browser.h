@@ -1,14 +1,14 @@
 #pragma once
 // A browser of the client's kind, alone, with its failures and finished loads recorded.
-#include "platform/browser/browser.h"
+#include "platform/browser/proxy_settings_browser.h"
 #include "support/mapped_hosts.h"
 
 #include <QSignalSpy>
 #include <QWebEngineView>
 
 struct RecordedBrowser {
-    platform::browser::EmbeddedBrowser wb;
-    QSignalSpy errors{&wb, &platform::browser::EmbeddedBrowser::navigateError};
+    platform::browser::ProxySettingsBrowser wb;
+    QSignalSpy errors{&wb, &platform::browser::ProxySettingsBrowser::navigateError};
     QSignalSpy finished{wb.view(), &QWebEngineView::loadFinished};
 
     void apply(const QString &address, qint32 port)

@@ -1,7 +1,7 @@
 #pragma once
 // The endpoints the tests and the tools' drivers build the client with: dotted test names that only
 // their own resolver rules or proxies can reach, and a configuration host nothing listens on.
-#include "platform/endpoints.h"
+#include "platform/startup/endpoints.h"
 
 inline platform::Endpoints testEndpoints()
 {

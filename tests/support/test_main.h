@@ -1,7 +1,7 @@
 #pragma once
 // main() of a test executable: the process prepared as the client's, then the Qt Test run.
-#include "platform/application.h"
-#include "platform/message_box.h"
+#include "platform/startup/application.h"
+#include "platform/widgets/message_box.h"
 
 #include <QMessageBox>
 

@@ -4,10 +4,10 @@
 // there ends the run.
 #include "about/hakkinda_ekrani.h"
 #include "app/ana_ekran.h"
-#include "platform/browser/browser.h"
-#include "platform/fixed_list_combo.h"
-#include "platform/labeled_edit.h"
-#include "platform/masked_label.h"
+#include "platform/browser/proxy_settings_browser.h"
+#include "platform/widgets/fixed_list_combo.h"
+#include "platform/widgets/labeled_edit.h"
+#include "platform/widgets/masked_label.h"
 #include "settings/ayarlar_ekrani.h"
 
 #include <QCheckBox>
@@ -76,8 +76,8 @@ TELVORIX_CONTROL(Thakk, QLabel, Label3)
 TELVORIX_CONTROL(Thakk, QLabel, Label4)
 TELVORIX_CONTROL(Thakk, QLabel, Label5)
 TELVORIX_CONTROL(Thakk, QLabel, Label6)
-TELVORIX_CONTROL(Thakk, platform::browser::PlainBrowser, wb2)
-TELVORIX_CONTROL(Thakk, platform::browser::EmbeddedBrowser, wb3)
+TELVORIX_CONTROL(Thakk, platform::browser::WebBrowser, wb2)
+TELVORIX_CONTROL(Thakk, platform::browser::ProxySettingsBrowser, wb3)
 TELVORIX_CONTROL(Thakk, QLabel, Label7)
 TELVORIX_CONTROL(Thakk, QPushButton, cxButton1)
 

@@ -19,13 +19,13 @@
 //
 // Message boxes are answered at once and printed as "box TEXT", so nothing waits for a user.
 #include "app/client.h"
-#include "platform/application.h"
-#include "platform/browser/browser.h"
 #include "platform/browser/engine.h"
-#include "platform/endpoints.h"
-#include "platform/http_client.h"
-#include "platform/message_box.h"
-#include "platform/pictures.h"
+#include "platform/browser/proxy_settings_browser.h"
+#include "platform/http/http_client.h"
+#include "platform/startup/application.h"
+#include "platform/startup/endpoints.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/pictures.h"
 #include "tests/support/window_controls.h"
 #include "tools/driver.h"
 
@@ -38,7 +38,7 @@
 #include <QUrl>
 
 #if TELVORIX_DRIVER_COMMANDS
-#include "platform/browser/proxy_take_up.h"
+#include "platform/browser/network/proxy_take_up.h"
 
 #include <QNetworkProxy>
 #include <QWebEngineView>
@@ -150,7 +150,7 @@ private:
 
     Tana &m_ana;
     Tayar &m_ayar;
-    platform::browser::EmbeddedBrowser &m_wb;
+    platform::browser::ProxySettingsBrowser &m_wb;
     driver::Commands m_commands;
 };
 #endif
@@ -181,12 +181,12 @@ int main(int argc, char **argv)
     platform::browser::setProxyTakenUpHook([&watch](const QString &host, int port) { watch.takenUp(host, port); });
 
     // The show handler's two operations, timed where they run.
-    client.state.yukle = platform::HiddenButton([&ana] {
+    client.state.yukle = platform::ClickableStep([&ana] {
         step("load");
         ana.yukleClick();
         step("loaded");
     });
-    client.state.proxyayar = platform::HiddenButton([&ana, &client, &watch] {
+    client.state.proxyayar = platform::ClickableStep([&ana, &client, &watch] {
         step("apply");
         ana.proxyayarClick();
         step("applied");

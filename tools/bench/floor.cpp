@@ -20,7 +20,7 @@
 //
 // Each line goes out unbuffered, so a reader on the other end of a pipe can timestamp it; T is
 // CLOCK_MONOTONIC in nanoseconds, the clock the bench reads too.
-#include "platform/drawing.h"
+#include "platform/startup/drawing.h"
 #include "tools/driver.h"
 
 #include <QApplication>

@@ -11,9 +11,9 @@
 //   <build>/tools/bench/bench_settings_load [--runs N]
 // N runs of each, interleaved, after five warm-up runs (default 200). It needs no display (offscreen
 // platform unless QT_QPA_PLATFORM is set) and contacts only its own server on 127.0.0.1.
-#include "platform/endpoints.h"
-#include "platform/http_client.h"
-#include "platform/text_file.h"
+#include "platform/files/text_buffer.h"
+#include "platform/http/http_client.h"
+#include "platform/startup/endpoints.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_load.h"
 #include "shared/client_state.h"
@@ -145,7 +145,7 @@ int main(int argc, char **argv)
 
     platform::Endpoints endpoints;
     endpoints.configHost = QString::fromLatin1(server.hostPort());
-    shared::ClientState state(endpoints, platform::HiddenButton([] {}), platform::HiddenButton([] {}));
+    shared::ClientState state(endpoints, platform::ClickableStep([] {}), platform::ClickableStep([] {}));
     Tayar ayar(state);
 
     std::vector<std::string> urls;

@@ -26,12 +26,12 @@
 //   end T SEEN OPEN                    the questions seen so far and those open; then idle until stdin ends
 //   quit SEEN ENDED                    after ÇIKIŞ: the questions seen and those that ended
 #include "app/client.h"
-#include "platform/application.h"
-#include "platform/browser/browser.h"
-#include "platform/browser/client_window.h"
-#include "platform/browser/web_page.h"
-#include "platform/browser/web_view.h"
-#include "platform/message_box.h"
+#include "platform/browser/view/client_window.h"
+#include "platform/browser/view/web_page.h"
+#include "platform/browser/view/web_view.h"
+#include "platform/browser/web_browser.h"
+#include "platform/startup/application.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/test_endpoints.h"
 #include "tests/support/window_controls.h"
 #include "tools/driver.h"

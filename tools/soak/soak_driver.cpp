@@ -18,9 +18,9 @@
 //   box TEXT                                    a message box, answered at once
 //   end T                                       then idle until stdin ends
 #include "app/client.h"
-#include "platform/application.h"
-#include "platform/browser/browser.h"
-#include "platform/message_box.h"
+#include "platform/browser/proxy_settings_browser.h"
+#include "platform/startup/application.h"
+#include "platform/widgets/message_box.h"
 #include "tests/support/test_endpoints.h"
 #include "tests/support/window_controls.h"
 #include "tools/driver.h"
