@@ -31,6 +31,7 @@ DENIED_HEADERS = [
     ("app", "<QtOpenGLWidgets/QOpenGLWidget>"), ("app", "<QtOpenGL/QOpenGLWindow>"), ("app", "<QtGui/QOpenGLContext>"),
     ("app", "<QProcess>"), ("app", "<QtCore/QProcess>"), ("app", "<qprocess.h>"), ("app", "<QtCore/qprocess.h>"),
     ("app", "<qt6/QtCore/QProcess>"), ("app", "<x86_64-linux-gnu/qt6/QtCore/QProcess>"), ("app", "<QPROCESS>"),
+    ("app", "<./QProcess>"),
     ("app", "<QtCore/../QtNetwork/QSslSocket>"), ("app", "<x86_64-linux-gnu/curl/curl.h>"),
     ("app", "<curl/curl.h>"), ("app", '"curl/curl.h"'), ("app", "<sodium.h>"), ("app", "<sodium/crypto_secretbox.h>"),
     ("app", "<X11/Xlib.h>"), ("app", "<X11/Xatom.h>"), ("app", "<xcb/xcb.h>"), ("app", "<fontconfig/fontconfig.h>"),
@@ -41,11 +42,18 @@ PLANTED = [
      f"{folder}/planted.cpp", "platform-only")
     for folder, header in DENIED_HEADERS
 ] + [
+    (f"{header} in app/", {"app/planted.cpp": f"#include <memory>\n#include {header}\n"}, "app/planted.cpp",
+     "other-library")
+    for header in ["<unistd.h>", "<sys/socket.h>", "<glib.h>", "<QtSvg/QSvgRenderer>", "<qt6/QtSql/QSqlQuery>",
+                   '"windows.h"']
+] + [
     ("an allowed platform header that includes a denied one", {ALLOWED: "#include <QProcess>\n"},
      ALLOWED, "platform-only"),
     ("an allowed platform header that includes one that includes a denied one",
      {"platform/planted_inner.h": "#pragma once\n#include <QtNetwork/QNetworkCookie>\n",
       ALLOWED: '#include "platform/planted_inner.h"\n'}, "platform/planted_inner.h", "platform-only"),
+    ("an allowed platform header that includes another library's", {ALLOWED: "#include <dlfcn.h>\n"},
+     ALLOWED, "other-library"),
     ("a platform header the system may not include",
      {"platform/planted_inner.h": "#pragma once\n", "app/planted.cpp": '#include "platform/planted_inner.h"\n'},
      "app/planted.cpp", "platform-allowed"),
@@ -85,7 +93,9 @@ PLANTED = [
 KEPT = [
     ("Qt Core, Gui and Widgets, bare and prefixed",
      {"app/planted.cpp": "#include <QtWidgets/QWidget>\n#include <QJsonDocument>\n#include <QtGui/QPixmap>\n"
-                         "#include <qstring.h>\n#include <memory>\n"}),
+                         "#include <qstring.h>\n#include <qt6/QtCore/QString>\n#include <QtWidgets>\n"}),
+    ("the C++ library, and the build's meta-object code",
+     {"app/planted.cpp": '#include <memory>\n#include <cstdint>\n#include <string_view>\n#include "planted.moc"\n'}),
     ("platform names in comments and texts",
      {"app/planted.cpp": '// QProcess, QWebEnginePage\n/* curl_easy_init */\nauto s = "QNetworkProxy";\n'}),
     ("includes down the order and beside",
