@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the documents name what is there: every file path and every code name that README.md,
 CONTRIBUTING.md and docs/*.md put in back-quotes, every path of the tree's own folders they write
-without them (platform/form.cpp), and every file they link to.
+without them (platform/form.cpp; in code blocks too, so the commands they show run what is there),
+and every file they link to.
 
     tools/doc_names.py [--root DIR]
 
@@ -146,8 +147,8 @@ def in_headers(names):
 
 def spans(text, top_folders):
     """(line number, back-quoted text, False) outside fenced and indented code blocks, the same for
-    a path of the tree's own folders written without back-quotes, and (line number, link target,
-    True) of the links."""
+    a path of the tree's own folders written without back-quotes, in the code blocks too (the
+    commands they show: `tools/run --demo`), and (line number, link target, True) of the links."""
     bare_path = re.compile(r"(?<![\w./~$-])(?:" + "|".join(map(re.escape, top_folders)) + r")/[\w./{},*<>…-]*")
     fenced = False
     for number, line in enumerate(text.split("\n"), 1):
@@ -155,6 +156,8 @@ def spans(text, top_folders):
             fenced = not fenced
             continue
         if fenced or (line.startswith("    ") and not line.lstrip().startswith(("-", "|"))):
+            for match in bare_path.finditer(line.split("#", 1)[0]):
+                yield number, match.group(0).rstrip(".,;:"), False
             continue
         for match in SPAN.finditer(line):
             yield number, match.group(2).strip(), False
