@@ -1,8 +1,9 @@
 #pragma once
 // The web engine behind the browsers. The engine and the libraries below it are a module of their own
-// (engine_module.cpp), loaded on a thread of its own from the start while the windows are built and
-// first drawn, or at the first call that needs it: loading them and starting the engine takes longer
-// than building and drawing the client's windows, so the window does not wait for them.
+// (engine_module.cpp), loaded on a thread of its own from the start (loadEngineInBackground) or at the
+// first call that needs it: loading them and starting the engine takes longer than building and
+// drawing the client's windows, so the windows do not wait for it, and the engine starts right after
+// the main window's first drawing.
 #include <QString>
 #include <QUrl>
 

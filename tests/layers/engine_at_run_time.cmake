@@ -1,7 +1,7 @@
 # The executable and the platform library start without the web engine: neither names the engine's
 # module or a library that only the engine needs (Qt WebEngine, Quick, QML, Network, Print Support,
 # D-Bus) among the libraries loaded with it, and the module lies beside the platform library, where
-# the platform library loads it from in the background at the start. Nor do they load the
+# the platform library loads it from, on a thread of its own, as the client starts. Nor do they load the
 # transfer library or a TLS stack: those are the HTTP fetcher's, which lies beside them too.
 set(engine_only "libtelvorix_browser|libQt6WebEngine|libQt6Quick|libQt6Qml|libQt6Network|libQt6PrintSupport|libQt6DBus")
 set(fetcher_only "libcurl|libssl|libcrypto|libgnutls")

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The bench's table, made from its results: tools/bench/bench prints it at the end of a run, and
 
-    tools/bench/report.py [--readme] [build-bench/bench.json]
+    tools/bench/report.py [--doc] [build-bench/bench.json]
 
-prints it again from a run's bench.json, or with --readme puts it in the README's Performance
-section. Each row is also
+prints it again from a run's bench.json, or with --doc puts it in docs/performance.md, in place of
+the last run's. Each row is also
 an object with stable keys: client_ms or client_mib, against_ms or against_mib, ratio, goal, met. The
 rows of the goals' block, at the table's end, have for "goal" an object: the goal's name (G1 ...),
 its bar and the figure's value (each a ratio, a time in ms or a count of lost presses), and met: true,
@@ -380,28 +380,26 @@ def table(results, meta):
     return "\n".join(lines), rows.objects
 
 
-def readme_with(table_text, readme_text):
-    """The README with its Performance section's table (the first fenced block after the heading)
-    replaced by `table_text`."""
-    head = readme_text.index("## Performance")
-    start = readme_text.index("```\n", head) + 4
-    end = readme_text.index("```", start)
-    return readme_text[:start] + table_text + "\n" + readme_text[end:]
+def doc_with(table_text, doc_text):
+    """docs/performance.md with its table (its first fenced block) replaced by `table_text`."""
+    start = doc_text.index("```\n") + 4
+    end = doc_text.index("```", start)
+    return doc_text[:start] + table_text + "\n" + doc_text[end:]
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     top = os.path.dirname(os.path.dirname(here))
-    args = [a for a in sys.argv[1:] if a != "--readme"]
+    args = [a for a in sys.argv[1:] if a != "--doc"]
     path = args[0] if args else os.path.join(top, "build-bench", "bench.json")
     with open(path) as f:
         run = json.load(f)
     text = table(run["results"], run["meta"])[0]
-    if "--readme" in sys.argv:
-        readme = os.path.join(top, "README.md")
-        with open(readme) as f:
-            updated = readme_with(text, f.read())
-        with open(readme, "w") as f:
+    if "--doc" in sys.argv:
+        doc = os.path.join(top, "docs", "performance.md")
+        with open(doc) as f:
+            updated = doc_with(text, f.read())
+        with open(doc, "w") as f:
             f.write(updated)
     else:
         print(text)
