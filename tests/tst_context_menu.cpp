@@ -4,7 +4,7 @@
 // runs the page's printing.
 #include "platform/browser/browser.h"
 #include "platform/browser/context_menu.h"
-#include "platform/browser/printing.h"
+#include "platform/browser/questions/printing.h"
 #include "support/mapped_hosts.h"
 #include "support/page_reading.h"
 #include "support/scoped_env.h"

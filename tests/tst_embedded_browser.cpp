@@ -3,10 +3,10 @@
 // progress shown, sign-in dialogs for servers and the connection server, a question on certificate
 // errors, and cookies and cache kept across runs in the user's folders.
 #include "platform/browser/browser.h"
-#include "platform/browser/certificate_check.h"
 #include "platform/browser/client_window.h"
-#include "platform/browser/credentials_dialog.h"
-#include "platform/browser/downloads.h"
+#include "platform/browser/questions/certificate_check.h"
+#include "platform/browser/questions/credentials_dialog.h"
+#include "platform/browser/questions/download_progress.h"
 #include "platform/browser/web_page.h"
 #include "support/mapped_hosts.h"
 #include "support/modal_answerer.h"

@@ -3,7 +3,8 @@
 // client goes on; a page's sign-in questions can be stopped, the connection server's cannot.
 #include "platform/browser/browser.h"
 #include "platform/browser/client_window.h"
-#include "platform/browser/credentials_dialog.h"
+#include "platform/browser/questions/credentials_dialog.h"
+#include "platform/browser/questions/sign_in_questions.h"
 #include "platform/browser/web_page.h"
 #include "platform/browser/web_view.h"
 #include "support/mapped_hosts.h"

@@ -5,12 +5,12 @@
 // page starts by itself asked once), the upload chooser's folder, printing and the page's own full
 // screen.
 #include "platform/browser/browser.h"
-#include "platform/browser/download_rules.h"
 #include "platform/browser/full_screen_view.h"
-#include "platform/browser/permissions.h"
-#include "platform/browser/printing.h"
-#include "platform/browser/site_answers.h"
-#include "platform/browser/site_question.h"
+#include "platform/browser/questions/download_names.h"
+#include "platform/browser/questions/page_permissions.h"
+#include "platform/browser/questions/printing.h"
+#include "platform/browser/questions/site_answers.h"
+#include "platform/browser/questions/site_question.h"
 #include "platform/browser/web_profile.h"
 #include "support/mapped_hosts.h"
 #include "support/modal_answerer.h"

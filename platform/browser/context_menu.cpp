@@ -1,6 +1,6 @@
 #include "platform/browser/context_menu.h"
 
-#include "platform/browser/printing.h"
+#include "platform/browser/questions/printing.h"
 #include "platform/failure.h"
 
 #include <QAction>
