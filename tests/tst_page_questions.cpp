@@ -450,9 +450,6 @@ private slots:
         });
         user.start(50);
         QVERIFY2(waitUntil([&] { return acted; }, 20000), "the question was not shown");
-        QVERIFY(owned);
-        QVERIFY(!modal);
-        QVERIFY(named);
         QVERIFY(waitUntil([&] { return !open || !open->isVisible(); }, 15000));
         QVERIFY2(answeredByNobody, "the question stayed open");
         QVERIFY(!shownDialog(question));
@@ -472,6 +469,9 @@ private slots:
         case Ending::RendererEnds:
             break;
         }
+        QVERIFY(owned);
+        QVERIFY(!modal);
+        QVERIFY(named);
     }
 
     // A page that loads one more image after each sign-in question is cancelled: from its second
