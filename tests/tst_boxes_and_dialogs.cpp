@@ -8,6 +8,7 @@
 #include "support/mapped_hosts.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_working_dir.h"
+#include "support/tls_server.h"
 #include "support/window_controls.h"
 #include "support/window_manager.h"
 #include "support/x_windows.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,6 +28,7 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -358,6 +361,76 @@ private slots:
         QVERIFY(asked);
     }
 
+    // BİZE ULAŞIN pressed while the page it opened has a question open (its alert, shown a moment
+    // after it loads; the certificate question of the page it goes on to): the command's request
+    // reaches the web site while nobody has answered the question, its page opens, and the question
+    // is gone.
+    void theContactCommandGoesPastAnOpenQuestion_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("alert") << QByteArray("setTimeout(() => alert('Merhaba'), 700)");
+        QTest::newRow("certificate") << QByteArray("setTimeout(() => location = 'https://secure.telvorix.test/', 300)");
+    }
+    void theContactCommandGoesPastAnOpenQuestion()
+    {
+        QFETCH(QByteArray, script);
+        LoopbackServer &www = m_hosts["www.telvorix.test"];
+        const TlsServer secure(QStringLiteral("secure.telvorix.test"), m_hosts.port("secure.telvorix.test"));
+        www.setReply(
+            "/", Reply::ok("<html><body><script>" + script + "</script></body></html>", "text/html; charset=utf-8"));
+        const auto contacts = [&] {
+            const auto requests = www.requests();
+            return std::count_if(requests.begin(), requests.end(),
+                                 [](const LoopbackServer::Request &r) { return r.path == "/"; });
+        };
+        MessageBoxRecorder boxes;
+        ClientFixture c;
+        c.ana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.ana));
+
+        // The user acts from a timer: a question the engine waits for runs a loop above this one.
+        QPointer<QDialog> open;
+        qsizetype before = 0;
+        bool asked = false, reachedWhileOpen = false, answeredByCode = false;
+        QEventLoop loop;
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, this, [&] {
+            answeredByCode = true;
+            if (open)
+                open->reject();
+            loop.quit();
+        });
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (!asked) {
+                if (!(open = openPageDialog()) || stackPlace(*open) < 0)
+                    return;
+                asked = true;
+                www.setReply("/", Reply::ok("<html><head><title>iletisim</title></head><body>iletisim</body></html>",
+                                            "text/html; charset=utf-8"));
+                before = contacts();
+                press(controls::cxButton3(c.ana));
+                bound.start(10000);
+                return;
+            }
+            if (!answeredByCode && contacts() > before)
+                reachedWhileOpen = true;
+            if (reachedWhileOpen && (!open || !open->isVisible())
+                && c.state.wb->view()->title() == QLatin1String("iletisim"))
+                loop.quit();
+        });
+        user.start(50);
+        bound.start(30000);
+        QTimer::singleShot(0, controls::cxButton3(c.ana), &QToolButton::click); // BİZE ULAŞIN opens the page
+        loop.exec();
+        user.stop();
+        QVERIFY2(asked, "no question was shown");
+        QVERIFY2(reachedWhileOpen, "the command's request waited for the question");
+        QVERIFY2(!answeredByCode, "the question stayed open");
+        c.ana.hide();
+    }
+
     // From a page's second dialog on, a check box stops it from opening more: ticked and answered,
     // the page's further dialogs are answered at once, as cancelled, and none opens.
     void pageCanBeStoppedFromOpeningDialogs_data()
@@ -477,7 +550,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    const MappedHosts hosts{"ip.telvorix.test", "www.telvorix.test"};
+    const MappedHosts hosts({"ip.telvorix.test", "www.telvorix.test"}, {"secure.telvorix.test"});
     return runWebTest<TestBoxesAndDialogs>(argc, argv, hosts);
 }
 #include "tst_boxes_and_dialogs.moc"

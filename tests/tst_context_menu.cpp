@@ -3,8 +3,8 @@
 // click, and a text box's own menu. The developers' entries show only with TELVORIX_DEBUG; "Yazdır"
 // runs the page's printing.
 #include "platform/browser/page_tools/context_menu.h"
-#include "platform/browser/printing.h"
 #include "platform/browser/proxy_settings_browser.h"
+#include "platform/browser/questions/printing.h"
 #include "support/mapped_hosts.h"
 #include "support/page_reading.h"
 #include "support/scoped_env.h"

@@ -2,10 +2,10 @@
 // the client for pages that ask for one on a click, downloads saved where the user says with their
 // progress shown, sign-in dialogs for servers and the connection server, a question on certificate
 // errors, and cookies and cache kept across runs in the user's folders.
-#include "platform/browser/certificate_check.h"
-#include "platform/browser/credentials_dialog.h"
-#include "platform/browser/downloads.h"
 #include "platform/browser/proxy_settings_browser.h"
+#include "platform/browser/questions/certificate_check.h"
+#include "platform/browser/questions/credentials_dialog.h"
+#include "platform/browser/questions/download_progress.h"
 #include "platform/browser/view/client_window.h"
 #include "platform/browser/view/web_page.h"
 #include "support/mapped_hosts.h"

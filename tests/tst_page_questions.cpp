@@ -1,8 +1,12 @@
-// The questions the engine asks on a page's behalf hold no window and outlive none: a page's own
-// window closed under its open question (by the page, or by the close box) answers it "no" and the
-// client goes on; a page's sign-in questions can be stopped, the connection server's cannot.
-#include "platform/browser/credentials_dialog.h"
+// The questions the engine asks on a page's behalf hold no window and outlive none: each kind ends
+// when it is answered, when its page goes to another document or its renderer ends, when its window
+// goes, and when the client's own command navigates its browser, whose request then goes at once; a
+// page's own window closed under its open question (by the page, or by the close box) answers it
+// "no" and the client goes on; a page's sign-in questions can be stopped, the connection server's
+// cannot.
 #include "platform/browser/proxy_settings_browser.h"
+#include "platform/browser/questions/credentials_dialog.h"
+#include "platform/browser/questions/sign_in_questions.h"
 #include "platform/browser/view/client_window.h"
 #include "platform/browser/view/web_page.h"
 #include "platform/browser/view/web_view.h"
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,6 +31,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+
+#include <csignal>
 
 namespace {
 
@@ -67,6 +74,17 @@ Reply asking(int status, const QByteArray &reason, const QByteArray &header)
     reply.headers << qMakePair(header, QByteArray("Basic realm=\"Santral\""));
     return reply;
 }
+
+// A page whose whole view is one element, for the user's click: `tag` opens, `attributes` follow.
+QByteArray wholeView(const QByteArray &tag, const QByteArray &attributes, const QByteArray &inner = {})
+{
+    return "<html><body style='margin:0'><" + tag + " id='all' " + attributes
+           + " style='display:block;position:fixed;left:0;top:0;width:100%;height:100%'>" + inner + "</" + tag
+           + "></body></html>";
+}
+
+// How a question is brought to its end.
+enum class Ending { Answered, PageNavigates, RendererEnds, WindowGoes, ClientCommand };
 
 } // namespace
 
@@ -244,6 +262,216 @@ private slots:
         QVERIFY(waitUntil([&] { return finished.count() >= 2; }, 15000));
         QVERIFY(finished.constLast().constFirst().toBool());
         QCOMPARE(shownText(wb->view()), QStringLiteral("sonra"));
+    }
+
+    // Every kind of question, and every way one ends. The user's answer ends it; so does its page
+    // going to another document, the end of the page's renderer and its window going, each
+    // unanswered; and the client's own command (BİZE ULAŞIN: no connection server, the web site)
+    // navigates the browser at once: its request reaches the server while nobody has answered the
+    // question, which is gone. Every question is shown transient for its page's window, not modal,
+    // and named for the screen reader.
+    void everyQuestionEndsEveryWay_data()
+    {
+        QTest::addColumn<QString>("question"); // the question's object name
+        QTest::addColumn<QByteArray>("path");  // the page that asks
+        QTest::addColumn<bool>("clicked");     // the question comes from the user's click in the page
+        QTest::addColumn<bool>("loopbackIp");  // the page is opened at the server's address, a secure origin
+        QTest::addColumn<bool>("throughProxy");
+        QTest::addColumn<int>("ending");
+        struct Kind {
+            const char *name, *question, *path;
+            bool clicked, loopbackIp, proxy, pageCanNavigate;
+        };
+        const Kind kinds[] = {
+            // The engine waits inside its call for a page's own dialogs, a sign-in, the files to
+            // upload and where to save a download: it navigates no page while it waits.
+            {"alert", "pageDialog", "/alert", false, false, false, false},
+            {"confirm", "pageDialog", "/confirm", false, false, false, false},
+            {"sign-in", "credentialsDialog", "/signin", false, false, false, false},
+            {"proxy sign-in", "credentialsDialog", "/proxy-signin", false, false, true, false},
+            {"certificate", "certificateQuestion", "/certificate", false, false, false, true},
+            {"permission", "siteQuestion", "/permission", false, true, false, true},
+            {"link to another program", "siteQuestion", "/link", true, false, false, true},
+            {"download the page starts", "siteQuestion", "/download", false, false, false, true},
+            {"save dialog", "downloadSaveDialog", "/save", true, false, false, false},
+            {"file chooser", "fileChooser", "/upload", true, false, false, false},
+            {"colour", "colourDialog", "/colour", true, false, false, true},
+            {"print", "printDialog", "/print", false, false, false, true},
+        };
+        const std::pair<Ending, const char *> endings[] = {
+            {Ending::Answered, "answered"},
+            {Ending::PageNavigates, "page navigates"},
+            {Ending::RendererEnds, "renderer ends"},
+            {Ending::WindowGoes, "window goes"},
+            {Ending::ClientCommand, "client command"},
+        };
+        for (const Kind &kind : kinds)
+            for (const auto &[ending, name] : endings)
+                if (ending != Ending::PageNavigates || kind.pageCanNavigate)
+                    QTest::addRow("%s, %s", kind.name, name)
+                        << QString::fromLatin1(kind.question) << QByteArray(kind.path) << kind.clicked
+                        << kind.loopbackIp << kind.proxy << int(ending);
+    }
+    void everyQuestionEndsEveryWay()
+    {
+        QFETCH(QString, question);
+        QFETCH(QByteArray, path);
+        QFETCH(bool, clicked);
+        QFETCH(bool, loopbackIp);
+        QFETCH(bool, throughProxy);
+        QFETCH(int, ending);
+        const auto way = Ending(ending);
+        std::optional<TlsServer> tls;
+        if (question == QLatin1String("certificateQuestion"))
+            tls.emplace(QStringLiteral("secure.telvorix.test"), m_hosts.port("secure.telvorix.test"));
+        LoopbackServer relay; // the connection server: it answers for every host
+        LoopbackServer site;  // a site of its own for each row, as the user's answers are kept per site
+        LoopbackServer &pages = throughProxy ? relay : loopbackIp ? site : www();
+        pages.setReply("/alert", Reply::ok("<html><body>a<script>setTimeout(() => alert('Merhaba'), 700)"
+                                           "</script></body></html>",
+                                           html));
+        pages.setReply("/confirm", Reply::ok("<html><body>c<script>setTimeout(() => document.title = "
+                                             "String(confirm('Emin misiniz?')), 700)</script></body></html>",
+                                             html));
+        pages.setReply("/signin", Reply::ok("<html><body><img src='/auth'></body></html>", html));
+        pages.setReply("/auth", asking(401, "Unauthorized", "WWW-Authenticate"));
+        relay.setReply("/proxy-signin", Reply::ok("<html><body><img src='/proxy-auth'></body></html>", html));
+        relay.setReply("/proxy-auth", asking(407, "Proxy Authentication Required", "Proxy-Authenticate"));
+        pages.setReply("/certificate", Reply::ok("<html><body><script>setTimeout(() => location = "
+                                                 "'https://secure.telvorix.test/', 300)</script></body></html>",
+                                                 html));
+        pages.setReply("/permission",
+                       Reply::ok("<html><body><script>Notification.requestPermission()</script></body></html>", html));
+        pages.setReply("/link", Reply::ok(wholeView("a", "href='tel:+902120000000'", "ara"), html));
+        pages.setReply("/download", Reply::ok("<html><body><script>setTimeout(() => { const a = "
+                                              "document.createElement('a'); a.href = '/file'; a.download = 'r.csv'; "
+                                              "document.body.appendChild(a); a.click(); }, 300)</script></body></html>",
+                                              html));
+        pages.setReply("/save", Reply::ok(wholeView("a", "href='/file'", "dosya"), html));
+        pages.setReply("/upload", Reply::ok(wholeView("input", "type='file'"), html));
+        pages.setReply("/colour", Reply::ok(wholeView("input", "type='color'"), html));
+        pages.setReply("/print",
+                       Reply::ok("<html><body>p<script>setTimeout(() => print(), 300)</script></body></html>", html));
+        pages.setReply("/after", Reply::ok("<html><body>sonra</body></html>", html));
+        www().setReply("/", Reply::ok("<html><body>telvorix</body></html>", html));
+        Reply file = Reply::ok("a;b\r\n", "text/csv");
+        file.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"r.csv\""));
+        pages.setReply("/file", file);
+
+        QPointer<QWidget> window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *wb = new platform::browser::ProxySettingsBrowser({}, window);
+        layout->addWidget(wb);
+        window->resize(400, 300);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QPointer<QWebEngineView> view = wb->view();
+        QPointer<QWebEnginePage> page = view->page();
+        QPointer<QDialog> open;
+        const auto cleanUp = qScopeGuard([&] {
+            if (open)
+                open->reject();
+            delete window;
+        });
+        if (throughProxy) {
+            wb->ProxySettings.Address = QStringLiteral("127.0.0.1");
+            wb->ProxySettings.Port = relay.port();
+            wb->applyProxy();
+        } else {
+            wb->applyNoProxy();
+        }
+        const QByteArray host = loopbackIp ? pages.hostPort() : QByteArray("www.telvorix.test");
+        wb->navigate(QStringLiteral("http://%1%2").arg(QString::fromLatin1(host), QString::fromLatin1(path)));
+
+        // The user acts from a timer: a question the engine waits for runs a loop above the test's
+        // own. A click the page has not taken yet is made again half a second on, as a user would.
+        bool acted = false;
+        bool answeredByNobody = true;  // the bound below has not answered the question
+        bool reachedWhileOpen = false; // the command's request reached the server, the question unanswered
+        int ticks = 0;
+        bool owned = false, modal = true, named = false;
+        const auto commandReached = [&] {
+            const auto requests = www().requests();
+            return std::any_of(requests.begin(), requests.end(), [](const LoopbackServer::Request &r) {
+                return r.path == "/" && r.host.startsWith("www.telvorix.test");
+            });
+        };
+        // A question that does not end is answered from code 10 s after the user acted, so that the
+        // test ends (and fails).
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, this, [&] {
+            answeredByNobody = false;
+            if (open)
+                open->reject();
+        });
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (acted) {
+                if (way == Ending::ClientCommand && !reachedWhileOpen && answeredByNobody && commandReached())
+                    reachedWhileOpen = true;
+                return;
+            }
+            if (!open && !(open = shownDialog(question))) {
+                if (clicked && view && ++ticks % 10 == 0)
+                    clickAt(view->mapToGlobal(view->rect().center()));
+                return;
+            }
+            // How it is shown: its own window above its page's window (the toolkit names that
+            // for the window manager as it maps the question), not modal, with a name.
+            if (!open->isVisible() || (x_windows::transientFor(open->winId()) != window->winId() && ++ticks < 100))
+                return;
+            owned = x_windows::transientFor(open->winId()) == window->winId();
+            modal = open->windowModality() != Qt::NonModal;
+            named = !open->accessibleName().isEmpty();
+            acted = true;
+            bound.start(10000);
+            switch (way) {
+            case Ending::Answered:
+                open->reject(); // as the close box, Esc or the refusing button
+                break;
+            case Ending::PageNavigates:
+                page->runJavaScript(QStringLiteral("location = '/after'"));
+                break;
+            case Ending::RendererEnds:
+                ::kill(pid_t(page->renderProcessPid()), SIGKILL);
+                break;
+            case Ending::WindowGoes:
+                window->close();
+                break;
+            case Ending::ClientCommand:
+                // BİZE ULAŞIN: no connection server, then the public web site.
+                wb->applyNoProxy();
+                wb->navigate(QStringLiteral("http://www.telvorix.test/"));
+                break;
+            }
+        });
+        user.start(50);
+        QVERIFY2(waitUntil([&] { return acted; }, 20000), "the question was not shown");
+        QVERIFY(waitUntil([&] { return !open || !open->isVisible(); }, 15000));
+        QVERIFY2(answeredByNobody, "the question stayed open");
+        QVERIFY(!shownDialog(question));
+        switch (way) {
+        case Ending::ClientCommand:
+            QVERIFY(waitUntil([&] { return reachedWhileOpen || !answeredByNobody; }, 15000));
+            QVERIFY2(reachedWhileOpen, "the command's request waited for the question");
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(view), QStringLiteral("telvorix"), 15000);
+            break;
+        case Ending::WindowGoes:
+            QVERIFY(waitUntil([&] { return window.isNull(); }, 10000));
+            break;
+        case Ending::PageNavigates:
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(view), QStringLiteral("sonra"), 15000);
+            break;
+        case Ending::Answered:
+        case Ending::RendererEnds:
+            break;
+        }
+        QVERIFY(owned);
+        QVERIFY(!modal);
+        QVERIFY(named);
     }
 
     // A page that loads one more image after each sign-in question is cancelled: from its second

@@ -4,13 +4,13 @@
 // (asked, only after a click), downloads (a safe name in the user's download folder; the ones a
 // page starts by itself asked once), the upload chooser's folder, printing and the page's own full
 // screen.
-#include "platform/browser/download_rules.h"
 #include "platform/browser/network/web_profile.h"
-#include "platform/browser/permissions.h"
-#include "platform/browser/printing.h"
 #include "platform/browser/proxy_settings_browser.h"
-#include "platform/browser/site_answers.h"
-#include "platform/browser/site_question.h"
+#include "platform/browser/questions/download_names.h"
+#include "platform/browser/questions/page_permissions.h"
+#include "platform/browser/questions/printing.h"
+#include "platform/browser/questions/site_answers.h"
+#include "platform/browser/questions/site_question.h"
 #include "platform/browser/view/full_screen_view.h"
 #include "support/mapped_hosts.h"
 #include "support/modal_answerer.h"

@@ -1,9 +1,10 @@
 // The engine's module: the views of the client's browsers on Qt WebEngine, with the proxy take-up
 // in front of them. It registers its engine as it is loaded (engine.h).
-#include "platform/browser/download_rules.h"
 #include "platform/browser/engine.h"
 #include "platform/browser/network/proxy_take_up.h"
 #include "platform/browser/network/proxy_text.h"
+#include "platform/browser/questions/page_downloads.h"
+#include "platform/browser/questions/question.h"
 #include "platform/browser/view/web_page.h"
 #include "platform/browser/view/web_view.h"
 #include "platform/browser/web_browser.h"
@@ -33,8 +34,9 @@ public:
 
     void navigate(const QUrl &url) override
     {
-        // The client's own navigation is the user's command: a download it leads to goes to the
-        // save dialog.
+        // The client's own navigation is the user's command: it goes at once, as a browser's address
+        // bar does, ending the page's questions; a download it leads to goes to the save dialog.
+        Question::endFor(m_view->webPage());
         m_view->webPage()->downloads().allowOnce(url);
         ProxyTakeUp::instance().navigate(m_view->webPage(), url);
     }

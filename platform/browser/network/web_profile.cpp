@@ -1,8 +1,8 @@
 #include "platform/browser/network/web_profile.h"
 
-#include "platform/browser/downloads.h"
 #include "platform/browser/network/proxy_take_up.h"
 #include "platform/browser/notifications/notifications.h"
+#include "platform/browser/questions/where_to_save.h"
 #include "platform/browser/view/accessibility.h"
 
 #include <QCoreApplication>
@@ -49,7 +49,7 @@ QWebEngineProfile *webProfile()
         // A page opens a window only from the user's click, as a browser's popup blocker lets it;
         // a script alone (on a timer, at load) gets none, so a page cannot flood the desktop.
         profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        // Links to other programs come to the page only from a click of the user (external_links.h).
+        // Links to other programs come to the page only from a click of the user (questions/external_links.h).
         profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         // A page may write to the clipboard, as browsers let it after a click; reading it stays refused.
         profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);

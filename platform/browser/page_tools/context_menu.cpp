@@ -1,6 +1,6 @@
 #include "platform/browser/page_tools/context_menu.h"
 
-#include "platform/browser/printing.h"
+#include "platform/browser/questions/printing.h"
 #include "platform/failure.h"
 
 #include <QAction>

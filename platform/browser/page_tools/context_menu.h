@@ -15,7 +15,7 @@ namespace platform::browser {
 QMenu *makeContextMenu(QWebEngineView &view);
 void showContextMenu(QWebEngineView &view, const QPoint &globalPos);
 
-// What the menu's "Yazdır" entry, after "Yeniden yükle", runs: the page's printing (printing.h)
+// What the menu's "Yazdır" entry, after "Yeniden yükle", runs: the page's printing (questions/printing.h)
 // unless another is given; while none is, the entry is hidden.
 using PrintCommand = std::function<void(QWebEngineView &)>;
 void setPrintCommand(PrintCommand print);

@@ -1,17 +1,16 @@
 #include "platform/browser/view/web_page.h"
 
-#include "platform/browser/certificate_check.h"
-#include "platform/browser/credentials_dialog.h"
-#include "platform/browser/download_rules.h"
-#include "platform/browser/external_links.h"
 #include "platform/browser/network/web_profile.h"
-#include "platform/browser/page_question.h"
-#include "platform/browser/permissions.h"
+#include "platform/browser/questions/certificate_check.h"
+#include "platform/browser/questions/external_links.h"
+#include "platform/browser/questions/file_chooser.h"
+#include "platform/browser/questions/page_downloads.h"
+#include "platform/browser/questions/page_permissions.h"
+#include "platform/browser/questions/question.h"
 #include "platform/browser/view/client_window.h"
 #include "platform/browser/view/renderer_end.h"
 
 #include <QAuthenticator>
-#include <QFileDialog>
 #include <QWebEngineCertificateError>
 
 namespace platform::browser {
@@ -26,13 +25,14 @@ QList<WebPage *> &livePages()
 WebPage::WebPage(QObject *parent) : QWebEnginePage(webProfile(), parent)
 {
     livePages().append(this);
-    connect(this, &QWebEnginePage::authenticationRequired, &m_signIns, &SignInQuestions::askForServer);
-    connect(this, &QWebEnginePage::proxyAuthenticationRequired, &m_signIns,
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl &url, QAuthenticator *authenticator) { m_signIns.askForServer(url, authenticator); });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
                 m_signIns.askForProxy(proxyHost, authenticator);
             });
     connect(this, &QWebEnginePage::certificateError, this,
-            [this](const QWebEngineCertificateError &error) { answerCertificateError(error, window()); });
+            [this](const QWebEngineCertificateError &error) { answerCertificateError(error, this); });
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl &origin, Feature feature) { permissions().request(origin, feature); });
     connect(this, &QWebEnginePage::featurePermissionRequestCanceled, this, [this](const QUrl &origin, Feature feature) {
@@ -79,47 +79,14 @@ const QList<WebPage *> &WebPage::all()
     return livePages();
 }
 
-QWidget *WebPage::window() const
-{
-    return windowOf(this);
-}
-
 QStringList WebPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles, const QStringList &)
 {
-    QFileDialog dialog(nullptr, mode == FileSelectOpenMultiple ? QStringLiteral("Dosyaları Seçin")
-                                                               : QStringLiteral("Dosya Seçin"));
-    dialog.setObjectName(QStringLiteral("fileChooser"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    switch (mode) {
-    case FileSelectOpen:
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        break;
-    case FileSelectOpenMultiple:
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        break;
-    case FileSelectUploadFolder:
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        break;
-    case FileSelectSave:
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        break;
-    }
-    // Never the working folder, where the client keeps its settings.
-    dialog.setDirectory(uploadFolder());
-    if (!oldFiles.isEmpty())
-        dialog.selectFile(oldFiles.constFirst());
-    connect(this, &QWebEnginePage::loadStarted, &dialog, &QDialog::reject);
-    connect(this, &QWebEnginePage::renderProcessTerminated, &dialog, &QDialog::reject);
-    if (askNow(dialog, window()) != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles();
+    return browser::chooseFiles(*this, mode, oldFiles);
 }
 
 QWebEnginePage *WebPage::createWindow(WebWindowType type)
 {
-    auto *opened = new ClientWindow(window());
+    auto *opened = new ClientWindow(Question::windowOf(this));
     if (type == WebBrowserBackgroundTab)
         opened->setAttribute(Qt::WA_ShowWithoutActivating);
     opened->show();

@@ -1,12 +1,12 @@
 #pragma once
 // A page of the client's profile with what the embedded control did for its users: sign-in
 // dialogs for servers and the connection server, a question on every certificate error, the files
-// to upload, and new windows of the client for pages that ask for one. None of its questions holds
-// a window (page_question.h). What the page asks for gets an answer: permissions (PagePermissions),
+// to upload, and new windows of the client for pages that ask for one. Each of its questions is one
+// of the page (questions/question.h). What the page asks for gets an answer: permissions (PagePermissions),
 // links to other programs (ExternalLinks), the downloads it starts by itself (PageDownloads),
 // printing and full screen; each of those is made at the page's first such request.
-#include "platform/browser/credentials_dialog.h"
-#include "platform/browser/page_dialogs.h"
+#include "platform/browser/questions/page_dialogs.h"
+#include "platform/browser/questions/sign_in_questions.h"
 
 #include <QWebEnginePage>
 
@@ -41,7 +41,6 @@ protected:
     }
 
 private:
-    QWidget *window() const;
     PagePermissions &permissions();
 
     PageDialogs m_dialogs{*this};

@@ -1,11 +1,11 @@
 #include "platform/browser/view/web_view.h"
 
-#include "platform/browser/download_rules.h"
-#include "platform/browser/page_question.h"
 #include "platform/browser/page_tools/browser_keys.h"
 #include "platform/browser/page_tools/context_menu.h"
 #include "platform/browser/page_tools/zoom.h"
-#include "platform/browser/printing.h"
+#include "platform/browser/questions/page_downloads.h"
+#include "platform/browser/questions/printing.h"
+#include "platform/browser/questions/question.h"
 #include "platform/browser/view/full_screen_view.h"
 #include "platform/browser/view/web_page.h"
 #include "platform/startup/freed_memory.h"
@@ -88,9 +88,7 @@ void WebView::askColour(QColorDialog &dialog)
         QMetaObject::invokeMethod(m_colour, &QDialog::reject, Qt::QueuedConnection);
     m_colour = &dialog;
     dialog.setObjectName(QStringLiteral("colourDialog"));
-    connect(m_page, &QWebEnginePage::loadStarted, &dialog, &QDialog::reject);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, &dialog, &QDialog::reject);
-    askInPlace(dialog, window());
+    Question::adopt(dialog, m_page);
 }
 
 void WebView::contextMenuEvent(QContextMenuEvent *event)

@@ -3,8 +3,7 @@
 // (Alt not held) is swallowed, as the embedded control swallowed it, so neither the page nor a
 // shortcut of the window sees it. Its context menu is the Turkish one of context_menu.h, and each
 // page takes its host's remembered zoom (zoom.h). The colour dialog the engine opens for a page's
-// colour field is one of the page's questions (page_question.h): not modal, ended by the page's
-// navigation and by its window's closing.
+// colour field is one of the page's questions (questions/question.h).
 #include <QPointer>
 #include <QWebEngineView>
 

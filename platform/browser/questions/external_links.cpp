@@ -1,11 +1,10 @@
-#include "platform/browser/external_links.h"
+#include "platform/browser/questions/external_links.h"
 
-#include "platform/browser/site_answers.h"
-#include "platform/browser/site_question.h"
+#include "platform/browser/questions/site_answers.h"
+#include "platform/browser/questions/site_question.h"
 
 #include <QDesktopServices>
 #include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace platform::browser {
 namespace {
@@ -29,13 +28,7 @@ bool engineOpens(const QUrl &url)
     return url.scheme().isEmpty() || schemes.contains(url.scheme(), Qt::CaseInsensitive);
 }
 
-ExternalLinks::ExternalLinks(QWebEnginePage &page) : QObject(&page), m_page(page)
-{
-    connect(&page, &QWebEnginePage::urlChanged, this, [this] {
-        if (m_open)
-            m_open->end();
-    });
-}
+ExternalLinks::ExternalLinks(QWebEnginePage &page) : QObject(&page), m_page(page) {}
 
 QString ExternalLinks::question(const QString &site, const QUrl &url)
 {
@@ -55,20 +48,17 @@ void ExternalLinks::clicked(const QUrl &url)
             openElsewhere(url);
         return;
     }
-    QWebEngineView *view = QWebEngineView::forPage(&m_page);
-    QWidget *window = view ? view->window() : nullptr;
-    if (m_open || !window || !window->isVisible())
+    if (m_open)
         return;
-    m_open = new SiteQuestion(*window, question(site, url), QStringLiteral("Aç"), QStringLiteral("Açma"), true,
-                              [site, name, url](bool allowed, bool remember, bool byUser) {
-                                  if (!byUser)
-                                      return;
-                                  if (remember)
-                                      SiteAnswers::instance().record(site, name, allowed, true);
-                                  if (allowed)
-                                      openElsewhere(url);
-                              });
-    m_open->ask();
+    m_open = SiteQuestion::ask(m_page, question(site, url), QStringLiteral("Aç"), QStringLiteral("Açma"), true,
+                               [site, name, url](bool allowed, bool remember, bool byUser) {
+                                   if (!byUser)
+                                       return;
+                                   if (remember)
+                                       SiteAnswers::instance().record(site, name, allowed, true);
+                                   if (allowed)
+                                       openElsewhere(url);
+                               });
 }
 
 } // namespace platform::browser

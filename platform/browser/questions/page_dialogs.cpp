@@ -1,6 +1,7 @@
-#include "platform/browser/page_dialogs.h"
+#include "platform/browser/questions/page_dialogs.h"
 
-#include "platform/browser/page_question.h"
+#include "platform/browser/questions/question.h"
+#include "platform/browser/questions/site_answers.h"
 #include "platform/startup/application.h"
 #include "platform/widgets/message_box.h"
 
@@ -12,10 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace platform::browser {
-PageDialogs::PageDialogs(QWebEnginePage &page) : PageQuestions(page) {}
+PageDialogs::PageDialogs(QWebEnginePage &page) : m_page(page), m_policy(*new AskingPolicy(page)) {}
 
 QString PageDialogs::stopCaption()
 {
@@ -39,16 +39,15 @@ bool PageDialogs::prompt(const QUrl &origin, const QString &text, QString &value
 
 bool PageDialogs::run(Kind kind, const QUrl &origin, const QString &text, QString *value)
 {
-    QWidget *window = windowOf(&m_page);
-    if (m_stopped || !window || !window->isVisible())
+    QWidget *window = Question::windowOf(&m_page);
+    if (m_policy.stopped() || !window || !window->isVisible())
         return false;
 
     QDialog dialog;
     dialog.setObjectName(QStringLiteral("pageDialog"));
     dialog.setWindowTitle(applicationTitle());
-    dialog.setWindowModality(Qt::NonModal);
     auto *layout = new QVBoxLayout(&dialog);
-    auto *from = new QLabel(origin.host().isEmpty() ? originOf(origin) : origin.host(), &dialog);
+    auto *from = new QLabel(origin.host().isEmpty() ? SiteAnswers::siteOf(origin) : origin.host(), &dialog);
     QFont bold = from->font();
     bold.setBold(true);
     from->setFont(bold);
@@ -59,13 +58,14 @@ bool PageDialogs::run(Kind kind, const QUrl &origin, const QString &text, QStrin
     message->setWordWrap(true);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(message);
+    dialog.setAccessibleDescription(text);
     QLineEdit *edit = nullptr;
     if (kind == Kind::Prompt) {
         edit = new QLineEdit(*value, &dialog);
         layout->addWidget(edit);
     }
     QCheckBox *stop = nullptr;
-    if (m_asked > 0) {
+    if (m_policy.asked() > 0) {
         stop = new QCheckBox(stopCaption(), &dialog);
         layout->addWidget(stop);
     }
@@ -73,17 +73,16 @@ bool PageDialogs::run(Kind kind, const QUrl &origin, const QString &text, QStrin
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
     if (kind != Kind::Alert)
         buttons->addButton(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.setMinimumWidth(widthForTitle(dialog));
-    ++m_asked;
+    m_policy.asking();
 
-    connect(this, &PageDialogs::ended, &dialog, &QDialog::reject);
-    askNow(dialog, window);
+    Question::wait(dialog, &m_page);
 
     if (stop && stop->isChecked())
-        m_stopped = true;
+        m_policy.stop();
     const bool accepted = dialog.result() == QDialog::Accepted;
     if (accepted && edit)
         *value = edit->text();

@@ -1,19 +1,19 @@
 #pragma once
-// A page's own dialogs: alert, confirm and prompt. The engine waits for the answer, so each runs
-// an event loop of its own, but none is modal: the client's windows go on answering, the close box
-// and ÇIKIŞ end the client while one is open, and a navigation of the page closes it, as a browser
-// does. From a page's second dialog on, a check box lets the user stop it from opening more; a
-// stopped page's dialogs are answered at once (alert goes on, confirm and prompt are cancelled) until
-// it shows a page of another origin.
-#include "platform/browser/page_question.h"
+// A page's own dialogs: alert, confirm and prompt (a page's "leave this page?" comes as a confirm).
+// Each is a question of the page (question.h); the engine needs the answer before its call returns,
+// so each waits. From a page's second dialog on, a check box lets the user stop it from opening
+// more; a stopped page's dialogs are answered at once (alert goes on, confirm and prompt are
+// cancelled) until it shows a page of another origin.
+#include "platform/browser/questions/asking_policy.h"
 
 #include <QString>
 #include <QUrl>
 
+class QWebEnginePage;
+
 namespace platform::browser {
 
-class PageDialogs : public PageQuestions {
-    Q_OBJECT
+class PageDialogs {
 public:
     explicit PageDialogs(QWebEnginePage &page);
 
@@ -28,6 +28,9 @@ public:
 private:
     enum class Kind { Alert, Confirm, Prompt };
     bool run(Kind kind, const QUrl &origin, const QString &text, QString *value);
+
+    QWebEnginePage &m_page;
+    AskingPolicy &m_policy;
 };
 
 } // namespace platform::browser

@@ -1,14 +1,8 @@
-#include "platform/browser/downloads.h"
+#include "platform/browser/questions/download_progress.h"
 
-#include "platform/browser/download_rules.h"
-#include "platform/browser/page_question.h"
-#include "platform/browser/view/web_page.h"
 #include "platform/startup/application.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -17,67 +11,6 @@
 #include <QWebEngineDownloadRequest>
 
 namespace platform::browser {
-
-namespace {
-
-// Whether the download at `url` is the user's: one a page's view had the user's click or key for
-// within a browser's span, or one the client or the user allowed. One a page started by itself is
-// asked about once, by the page of that site (downloaded again if allowed), and goes no further;
-// with no page of the client left, or none of its site, nobody is asked.
-bool startedByTheUser(const QUrl &url, const QString &name)
-{
-    const QList<WebPage *> pages = WebPage::all();
-    for (WebPage *page : pages) {
-        if (page->downloads().takeUserStart(url))
-            return true;
-    }
-    for (WebPage *page : pages) {
-        if (page->url().host() != url.host() || page->url().scheme() != url.scheme())
-            continue;
-        if (!page->downloads().stopped())
-            page->downloads().ask(url, name);
-        break;
-    }
-    return false;
-}
-
-} // namespace
-
-void askWhereToSave(QWebEngineDownloadRequest *download)
-{
-    if (download->state() != QWebEngineDownloadRequest::DownloadRequested)
-        return;
-    // The question belongs to the window the user is in, and the download's page is found among the
-    // client's pages, never through the engine's page() of the download: that reads through a null
-    // pointer when the document that asked for it went before the engine asked the client (its
-    // window closed, navigated away, its renderer ended), as a page's storm of downloads makes common.
-    QWidget *owner = QApplication::activeWindow();
-    const QString name = safeFileName(download->suggestedFileName());
-    if (!startedByTheUser(download->url(), name)) {
-        download->cancel();
-        return;
-    }
-    QFileDialog dialog(nullptr, QStringLiteral("Farklı Kaydet"));
-    dialog.setObjectName(QStringLiteral("downloadSaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Never the working folder, never a folder the site named: the base name in the user's folder.
-    const QString folder = downloadFolder();
-    dialog.setDirectory(folder);
-    dialog.selectFile(QDir(folder).filePath(freeFileName(folder, name)));
-    if (askNow(dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty()
-        || download->state() != QWebEngineDownloadRequest::DownloadRequested) {
-        download->cancel();
-        return;
-    }
-    const QFileInfo target(dialog.selectedFiles().constFirst());
-    download->setDownloadDirectory(target.absolutePath());
-    download->setDownloadFileName(target.fileName());
-    download->accept();
-    auto *progress = new DownloadProgress(download, owner);
-    progress->show();
-}
 
 DownloadProgress::DownloadProgress(QWebEngineDownloadRequest *download, QWidget *parent)
     : QWidget(parent, Qt::Window), m_download(download)

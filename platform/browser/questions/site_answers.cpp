@@ -1,4 +1,4 @@
-#include "platform/browser/site_answers.h"
+#include "platform/browser/questions/site_answers.h"
 
 #include "platform/browser/network/web_profile.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // A page's permission requests (notifications, microphone, camera, screen, location, pointer lock)
-// always get an answer: the one the user gave that site before, or a question in the page's window
-// that names the site and what it asks. A question left open when its page shows another document,
-// or when the engine withdraws the request, is answered as refused; so is a request of a page that
-// has no window on the screen.
+// always get an answer: the one the user gave that site before, or a question of the page
+// (question.h) that names the site and what it asks. A question that ends unanswered, or is
+// withdrawn by the engine, answers "refused"; so is a request of a page that has no window on the
+// screen.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -27,10 +27,7 @@ public:
     static QString answerName(QWebEnginePage::Feature feature);
 
 private:
-    void endAll();
-
     QWebEnginePage &m_page;
-    QUrl m_document;
     QHash<QString, QPointer<SiteQuestion>> m_open; // "site feature" -> its question
 };
 

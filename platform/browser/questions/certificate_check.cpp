@@ -1,6 +1,6 @@
-#include "platform/browser/certificate_check.h"
+#include "platform/browser/questions/certificate_check.h"
 
-#include "platform/browser/page_question.h"
+#include "platform/browser/questions/question.h"
 #include "platform/startup/application.h"
 
 #include "build_config.h"
@@ -52,7 +52,7 @@ bool hasFingerprint(const QSslCertificate &certificate, const QString &sha256Hex
            == 0;
 }
 
-void answerCertificateError(QWebEngineCertificateError error, QWidget *window)
+void answerCertificateError(QWebEngineCertificateError error, QWebEnginePage *page)
 {
     // The demo's certificate signs itself; it is trusted for the hosts it names while it is valid,
     // nothing more. The engine reports one reason only (the unknown signer), so the name and the
@@ -67,8 +67,7 @@ void answerCertificateError(QWebEngineCertificateError error, QWidget *window)
         error.rejectCertificate();
         return;
     }
-    // The engine waits for the answer: the question is shown and the call returns; no loop runs
-    // for it. The page's window closing under it answers "no".
+    // The engine waits for the answer outside its call: the question is shown and the call returns.
     error.defer();
     auto *box = new QMessageBox(QMessageBox::Warning, applicationTitle(),
                                 QStringLiteral("%1 sunucusunun güvenlik sertifikası doğrulanamadı:\n%2\n\n"
@@ -81,13 +80,13 @@ void answerCertificateError(QWebEngineCertificateError error, QWidget *window)
     QPushButton *no = box->addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
     box->setDefaultButton(no);
     box->setEscapeButton(no);
-    QObject::connect(box, &QDialog::finished, box, [box, yes, error]() mutable {
-        if (box->clickedButton() == yes)
+    box->setAccessibleDescription(box->text());
+    Question::ask(box, page, [box, yes, error](int, bool byUser) mutable {
+        if (byUser && box->clickedButton() == yes)
             error.acceptCertificate();
         else
             error.rejectCertificate();
     });
-    askLater(box, window);
 }
 
 } // namespace platform::browser

@@ -1,7 +1,8 @@
 #pragma once
 // Printing a page: Qt's print dialog, in Turkish (the machine's CUPS printers, or a PDF file), then
 // the page as the engine lays it out for print. window.print(), Ctrl+P in the page and the page's
-// context menu come here. The dialog holds no window; one print of a view runs at a time.
+// context menu come here. The dialog is a question of the page (question.h); one print of a view runs
+// at a time.
 #include <functional>
 #include <memory>
 

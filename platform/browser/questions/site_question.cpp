@@ -1,6 +1,7 @@
-#include "platform/browser/site_question.h"
+#include "platform/browser/questions/site_question.h"
 
-#include "platform/desktop/window_owner.h"
+#include "platform/browser/questions/question.h"
+
 #include "platform/startup/application.h"
 #include "platform/widgets/message_box.h"
 
@@ -12,14 +13,12 @@
 
 namespace platform::browser {
 
-SiteQuestion::SiteQuestion(QWidget &window, const QString &text, const QString &allowCaption,
-                           const QString &refuseCaption, bool canRemember, Answer answer)
-    : QDialog(&window), m_answer(std::move(answer))
+SiteQuestion::SiteQuestion(const QString &text, const QString &allowCaption, const QString &refuseCaption,
+                           bool canRemember)
 {
     setObjectName(QStringLiteral("siteQuestion"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(applicationTitle());
-    setWindowModality(Qt::NonModal);
+    setAccessibleDescription(text);
     auto *layout = new QVBoxLayout(this);
     auto *message = new QLabel(text, this);
     message->setObjectName(QStringLiteral("question"));
@@ -43,38 +42,24 @@ SiteQuestion::SiteQuestion(QWidget &window, const QString &text, const QString &
     setMinimumWidth(std::max(widthForTitle(*this), 380));
 }
 
-SiteQuestion::~SiteQuestion()
+SiteQuestion *SiteQuestion::ask(QWebEnginePage &page, const QString &text, const QString &allowCaption,
+                                const QString &refuseCaption, bool canRemember, Answer answer)
 {
-    answer(false, false);
+    QWidget *window = Question::windowOf(&page);
+    if (!window || !window->isVisible())
+        return nullptr;
+    auto *question = new SiteQuestion(text, allowCaption, refuseCaption, canRemember);
+    Question::ask(question, &page, [question, answer = std::move(answer)](int result, bool byUser) {
+        // Only the user's own answer is remembered; a question that ended unanswered asks again later.
+        answer(result == QDialog::Accepted, byUser && question->m_remember && question->m_remember->isChecked(),
+               byUser);
+    });
+    return question;
 }
 
-void SiteQuestion::ask()
+void SiteQuestion::withdraw()
 {
-    nameOwner(*this, *parentWidget());
-    show();
-    raise();
-    activateWindow();
-}
-
-void SiteQuestion::end()
-{
-    answer(false, false);
-    close();
-}
-
-void SiteQuestion::done(int result)
-{
-    answer(result == QDialog::Accepted, true);
-    QDialog::done(result);
-}
-
-void SiteQuestion::answer(bool allowed, bool byUser)
-{
-    if (!m_answer)
-        return;
-    const Answer answer = std::exchange(m_answer, nullptr);
-    // Only the user's own answer is remembered; a question that ended unanswered asks again later.
-    answer(allowed, byUser && m_remember && m_remember->isChecked(), byUser);
+    Question::withdraw(*this);
 }
 
 QString SiteQuestion::allowCaption()

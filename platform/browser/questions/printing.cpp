@@ -1,6 +1,6 @@
-#include "platform/browser/printing.h"
+#include "platform/browser/questions/printing.h"
 
-#include "platform/desktop/window_owner.h"
+#include "platform/browser/questions/question.h"
 
 #include <QPointer>
 #include <QPrintDialog>
@@ -59,11 +59,8 @@ void printPage(QWebEngineView &view)
         return;
     }
     auto printer = std::make_shared<std::unique_ptr<QPrinter>>(std::make_unique<QPrinter>(QPrinter::HighResolution));
-    QWidget *window = view.window();
-    auto *dialog = new QPrintDialog(printer->get(), window);
+    auto *dialog = new QPrintDialog(printer->get());
     dialog->setObjectName(QStringLiteral("printDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::NonModal);
     dialog->setWindowTitle(QStringLiteral("Yazdır"));
     view.setProperty(dialogProperty, QVariant::fromValue<QObject *>(dialog));
     QPointer<QWebEngineView> printed(&view);
@@ -71,15 +68,13 @@ void printPage(QWebEngineView &view)
         if (printed)
             printed->setProperty(dialogProperty, QVariant());
     });
-    QObject::connect(dialog, &QDialog::accepted, &view, [printed, printer] {
-        if (printed && *printer)
-            printOn(*printed, std::move(*printer));
-    });
-    if (window)
-        nameOwner(*dialog, *window);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    Question::ask(
+        dialog, view.page(),
+        [printed, printer](int result, bool byUser) {
+            if (byUser && result == QDialog::Accepted && printed && *printer)
+                printOn(*printed, std::move(*printer));
+        },
+        view.window());
 }
 
 } // namespace platform::browser

@@ -6,7 +6,7 @@
 
 class QSslCertificate;
 class QWebEngineCertificateError;
-class QWidget;
+class QWebEnginePage;
 
 namespace platform::browser {
 
@@ -18,8 +18,8 @@ bool hasFingerprint(const QSslCertificate &certificate, const QString &sha256Hex
 void setTrustedCertificate(const QString &sha256Hex);
 
 // Answers the error: at once for the build's own certificate or an error that cannot be overridden
-// (refused), otherwise later, when the user has answered the question shown over `window`; the
-// window closing under it answers "no".
-void answerCertificateError(QWebEngineCertificateError error, QWidget *window);
+// (refused), otherwise later, when the user has answered the question of `page` (question.h); a
+// question that ends unanswered answers "no".
+void answerCertificateError(QWebEngineCertificateError error, QWebEnginePage *page);
 
 } // namespace platform::browser

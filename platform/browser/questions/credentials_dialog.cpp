@@ -1,18 +1,14 @@
-#include "platform/browser/credentials_dialog.h"
+#include "platform/browser/questions/credentials_dialog.h"
 
-#include "platform/browser/page_question.h"
 #include "platform/startup/application.h"
 
-#include <QAuthenticator>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 
 namespace platform::browser {
 
@@ -29,6 +25,7 @@ CredentialsDialog::CredentialsDialog(const QString &who, const QString &realm, c
     question->setTextFormat(Qt::PlainText);
     question->setWordWrap(true);
     layout->addWidget(question);
+    setAccessibleDescription(question->text());
     auto *form = new QFormLayout;
     m_user = new QLineEdit(this);
     m_user->setObjectName(QStringLiteral("user"));
@@ -49,44 +46,6 @@ CredentialsDialog::CredentialsDialog(const QString &who, const QString &realm, c
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-}
-
-SignInQuestions::SignInQuestions(QWebEnginePage &page) : PageQuestions(page) {}
-
-QString SignInQuestions::stopCaption()
-{
-    return QStringLiteral("Bu sayfanın yeniden kullanıcı adı ve parola sormasını engelle");
-}
-
-void SignInQuestions::askForServer(const QUrl &url, QAuthenticator *authenticator)
-{
-    if (m_stopped) {
-        *authenticator = QAuthenticator();
-        return;
-    }
-    CredentialsDialog dialog(QStringLiteral("%1 sunucusu").arg(url.host()), authenticator->realm(),
-                             m_asked > 0 ? stopCaption() : QString());
-    ++m_asked;
-    ask(dialog, authenticator);
-    if (dialog.stop() && dialog.stop()->isChecked())
-        m_stopped = true;
-}
-
-void SignInQuestions::askForProxy(const QString &proxyHost, QAuthenticator *authenticator)
-{
-    CredentialsDialog dialog(QStringLiteral("Bağlantı sunucusu %1").arg(proxyHost), authenticator->realm());
-    ask(dialog, authenticator);
-}
-
-void SignInQuestions::ask(CredentialsDialog &dialog, QAuthenticator *authenticator)
-{
-    connect(this, &PageQuestions::ended, &dialog, &QDialog::reject);
-    if (askNow(dialog, windowOf(&m_page)) == QDialog::Accepted) {
-        authenticator->setUser(dialog.user()->text());
-        authenticator->setPassword(dialog.password()->text());
-    } else {
-        *authenticator = QAuthenticator();
-    }
 }
 
 } // namespace platform::browser
