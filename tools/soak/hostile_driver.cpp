@@ -26,12 +26,12 @@
 //   end T SEEN OPEN                    the questions seen so far and those open; then idle until stdin ends
 //   quit SEEN ENDED                    after ÇIKIŞ: the questions seen and those that ended
 #include "app/client.h"
-#include "platform/application.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/client_window.h"
 #include "platform/browser/web_page.h"
 #include "platform/browser/web_view.h"
 #include "platform/message_box.h"
+#include "platform/startup/start_up.h"
 #include "tests/support/test_endpoints.h"
 #include "tests/support/window_controls.h"
 #include "tools/driver.h"
@@ -324,33 +324,31 @@ int main(int argc, char **argv)
     }
     platform::setMessageBoxSeam([](QMessageBox &box) { say("box " + box.text().toUtf8().replace('\n', ' ')); });
 
-    platform::prepareProcess();
-    QApplication application(argc, argv);
-    platform::setUpApplication();
-
-    platform::Endpoints endpoints = testEndpoints();
-    endpoints.configHost = QString::fromLatin1(configHost);
-    int result = 1;
-    {
-        Client client(endpoints);
-        Tana &ana = client.ana;
-        QObject::connect(&ana, &Tana::closed, &application, [] { QCoreApplication::exit(0); });
-        Hostile hostile(client, QString::fromLatin1(webHost), seconds, seed);
-        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-        QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
-            char chunk[256];
-            if (::read(STDIN_FILENO, chunk, sizeof chunk) <= 0) {
-                input.setEnabled(false);
-                hostile.quit();
-            }
-        });
-        QTimer::singleShot(0, &ana, [&] {
-            ana.show();
-            driver::sayTimed("ready");
-            hostile.start();
-        });
-        result = QApplication::exec();
-    }
-    say("quit " + QByteArray::number(questionsSeen) + ' ' + QByteArray::number(questionsEnded));
-    return result;
+    return platform::startUp(argc, argv, [&] {
+        platform::Endpoints endpoints = testEndpoints();
+        endpoints.configHost = QString::fromLatin1(configHost);
+        int result = 1;
+        {
+            Client client(endpoints);
+            Tana &ana = client.ana;
+            QObject::connect(&ana, &Tana::closed, qApp, [] { QCoreApplication::exit(0); });
+            Hostile hostile(client, QString::fromLatin1(webHost), seconds, seed);
+            QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+            QObject::connect(&input, &QSocketNotifier::activated, qApp, [&] {
+                char chunk[256];
+                if (::read(STDIN_FILENO, chunk, sizeof chunk) <= 0) {
+                    input.setEnabled(false);
+                    hostile.quit();
+                }
+            });
+            QTimer::singleShot(0, &ana, [&] {
+                ana.show();
+                driver::sayTimed("ready");
+                hostile.start();
+            });
+            result = QApplication::exec();
+        }
+        say("quit " + QByteArray::number(questionsSeen) + ' ' + QByteArray::number(questionsEnded));
+        return result;
+    });
 }
