@@ -1,3 +1,3 @@
 #pragma once
-// The program entry: the application, its title, the three windows in their order, the loop.
+// The program entry: the start-up (platform/startup/start_up.h), then the client's windows and the loop.
 int telvorix_musteri_paneli(int argc, char **argv);

@@ -16,8 +16,8 @@
 //        file_fault_helper [options] kurumsal <address>    the corporate login's save of its address
 // Text is printed as UTF-8 with CR and LF written \r and \n.
 #include "platform/failure.h"
-#include "platform/startup/application.h"
 #include "platform/startup/endpoints.h"
+#include "platform/startup/start_up.h"
 #include "platform/widgets/message_box.h"
 #include "settings/ayarlar_ekrani.h"
 #include "settings/settings_files.h"
@@ -25,7 +25,6 @@
 #include "support/thrown_text.h"
 #include "support/window_controls.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -180,14 +179,9 @@ extern "C" void randombytes_buf(void *buffer, size_t size)
     }
 }
 
-int main(int argc, char **argv)
+// The options, then the command.
+int runCommand(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::prepareProcess();
-    QApplication app(argc, argv);
-    platform::setUpApplication();
-    platform::setMessageBoxSeam([](QMessageBox &box) { print(QStringLiteral("box:") + box.text()); });
-
     int i = 1;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
         if (std::strncmp(argv[i], "--fsize-limit=", 14) == 0)
@@ -211,4 +205,11 @@ int main(int argc, char **argv)
                                                                                : 2;
     print(QStringLiteral("done"));
     return status;
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::setMessageBoxSeam([](QMessageBox &box) { print(QStringLiteral("box:") + box.text()); });
+    return platform::startUp(argc, argv, [&] { return runCommand(argc, argv); });
 }

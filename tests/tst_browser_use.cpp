@@ -105,15 +105,15 @@ struct BrowserWindow {
 // zoom its page comes with.
 int zoomOf(int argc, char **argv)
 {
-    platform::prepareProcess();
-    QApplication app(argc, argv);
-    platform::browser::ProxySettingsBrowser wb;
-    wb.applyNoProxy();
-    wb.navigate(QString::fromLocal8Bit(argv[2]));
-    QSignalSpy finished(wb.view(), &QWebEngineView::loadFinished);
-    waitUntil([&] { return !finished.isEmpty(); }, 15000);
-    std::printf("%.2f\n", wb.view()->zoomFactor());
-    return finished.isEmpty() ? 1 : 0;
+    return platform::startUp(argc, argv, [&] {
+        platform::browser::ProxySettingsBrowser wb;
+        wb.applyNoProxy();
+        wb.navigate(QString::fromLocal8Bit(argv[2]));
+        QSignalSpy finished(wb.view(), &QWebEngineView::loadFinished);
+        waitUntil([&] { return !finished.isEmpty(); }, 15000);
+        std::printf("%.2f\n", wb.view()->zoomFactor());
+        return finished.isEmpty() ? 1 : 0;
+    });
 }
 
 } // namespace

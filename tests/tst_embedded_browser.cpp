@@ -61,20 +61,18 @@ QList<Widget *> topLevels(const QString &objectName)
 // ends as the client ends, its profile written out.
 int visit(int argc, char **argv)
 {
-    platform::prepareProcess();
-    QApplication app(argc, argv);
-    int result = 1;
-    {
+    return platform::startUp(argc, argv, [&] {
+        int result = 1;
         platform::browser::ProxySettingsBrowser wb;
-        QObject::connect(wb.view(), &QWebEngineView::loadFinished, &app, [&](bool ok) {
+        QObject::connect(wb.view(), &QWebEngineView::loadFinished, qApp, [&](bool ok) {
             result = ok ? 0 : 2;
-            QTimer::singleShot(200, &app, &QCoreApplication::quit); // let the cache entry be written
+            QTimer::singleShot(200, qApp, &QCoreApplication::quit); // let the cache entry be written
         });
-        QTimer::singleShot(20000, &app, &QCoreApplication::quit);
+        QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
         wb.navigate(QString::fromLocal8Bit(argv[2]));
-        app.exec();
-    }
-    return result;
+        QApplication::exec();
+        return result;
+    });
 }
 
 } // namespace

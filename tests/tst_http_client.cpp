@@ -96,6 +96,9 @@ QList<pid_t> fetchers()
 class TestHttpClient : public QObject {
     Q_OBJECT
 private slots:
+    // The fetcher the start-up prepared, taken and let go: each test counts its own fetchers.
+    void initTestCase() { const platform::HttpClient prepared; }
+
     void outcomeOfOneGet_data()
     {
         QTest::addColumn<Reply>("reply");

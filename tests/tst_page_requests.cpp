@@ -134,34 +134,32 @@ struct ShownPage {
 // The page of the child run that checks answers outlive the client: it asks once more and ends.
 int askAgain(int argc, char **argv)
 {
-    platform::prepareProcess();
-    QApplication app(argc, argv);
-    int result = 3;
-    {
+    return platform::startUp(argc, argv, [&] {
+        int result = 3;
         platform::browser::ProxySettingsBrowser wb;
         wb.resize(300, 200);
         wb.show();
-        QObject::connect(wb.view(), &QWebEngineView::loadFinished, &app,
+        QObject::connect(wb.view(), &QWebEngineView::loadFinished, qApp,
                          [&] { wb.view()->page()->runJavaScript(QStringLiteral("Notification.requestPermission()")); });
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
             if (!questions().isEmpty()) {
                 result = 2;
-                app.quit();
+                QCoreApplication::quit();
             }
             wb.view()->page()->runJavaScript(QStringLiteral("Notification.permission"), [&](const QVariant &v) {
                 if (v.toString() == QLatin1String("granted")) {
                     result = 0;
-                    app.quit();
+                    QCoreApplication::quit();
                 }
             });
         });
         poll.start(50);
-        QTimer::singleShot(20000, &app, &QCoreApplication::quit);
+        QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
         wb.navigate(QString::fromLocal8Bit(argv[2]));
-        app.exec();
-    }
-    return result;
+        QApplication::exec();
+        return result;
+    });
 }
 
 // A session bus of the run's own, so notifications reach only the daemon the test starts.

@@ -107,10 +107,9 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--read-ahead-first") == 0)
         return readAheadFirst(argc, argv);
-    platform::prepareProcess();
-    QApplication app(argc, argv);
-    platform::setUpApplication();
-    TestPictures test;
-    return QTest::qExec(&test, argc, argv);
+    return platform::startUp(argc, argv, [&] {
+        TestPictures test;
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 #include "tst_pictures.moc"

@@ -3,6 +3,7 @@
 // views come after that first drawing, without the window being made anew, and the About dialog's
 // only when it is shown; the engine starts with the connection server the start-up chose, and the
 // first GÖRÜŞMELER goes out through it, also when it is pressed the moment the window appears.
+// Inside the start-up, the steps whose order has a reason keep it.
 #include "platform/browser/web_browser.h"
 #include "support/client_fixture.h"
 #include "support/mapped_hosts.h"
@@ -14,7 +15,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QNetworkProxy>
+#include <QProcess>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <QWindow>
@@ -89,6 +92,32 @@ bool hasView(const QWidget *browser)
     return browser->findChild<QWebEngineView *>() != nullptr;
 }
 
+// What start_up_probe saw of the entry's start-up: each event's place in one order, by its name.
+QMap<QByteArray, int> startUpEvents()
+{
+    QProcess probe;
+    // Started as a user starts the client: none of the variables the start-up sets is set yet.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *set : {"QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINE_DISABLE_SANDBOX", "QT_QUICK_BACKEND",
+                            "QT_XCB_GL_INTEGRATION", "QSG_RHI_BACKEND"})
+        environment.remove(QString::fromLatin1(set));
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(TELVORIX_START_UP_PROBE), QStringList());
+    QMap<QByteArray, int> events;
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0) {
+        qWarning("start_up_probe: %s", probe.readAllStandardError().constData());
+        return events;
+    }
+    for (const QByteArray &line : probe.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        bool number = false;
+        const int at = words.value(1).toInt(&number);
+        if (words.size() == 2 && number)
+            events.insert(words[0], at);
+    }
+    return events;
+}
+
 } // namespace
 
 class TestStartUpOrder : public QObject, private ProxiedPeers {
@@ -158,6 +187,33 @@ private slots:
         // The window the user saw first is the one that shows the page: not made anew for the view.
         QCOMPARE(c.ana.winId(), first.windowId);
         c.ana.close();
+    }
+
+    // The start-up's orders that matter, each with its reason in start_up.cpp: the environment
+    // settled before fontconfig reads it on a thread of its own; the threads of the start-up (the
+    // reaper's, the accessibility bridge's for the session bus) made before the engine's libraries
+    // link, as a thread made while they link waits for them.
+    void startUpStepsInTheirOrder_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QByteArray>("later");
+        QTest::newRow("environment, then the fontconfig thread")
+            << QByteArray("environment-settled") << QByteArray("fontconfig-thread");
+        QTest::newRow("reaper, then the engine loader") << QByteArray("reaper-thread") << QByteArray("engine-loader");
+        QTest::newRow("accessibility bridge, then the engine loader")
+            << QByteArray("session-bus-thread") << QByteArray("engine-loader");
+    }
+
+    void startUpStepsInTheirOrder()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, later);
+        const QMap<QByteArray, int> events = startUpEvents();
+        QVERIFY2(events.contains(earlier), (earlier + " was not seen").constData());
+        QVERIFY2(events.contains(later), (later + " was not seen").constData());
+        const QByteArray seen = earlier + ' ' + QByteArray::number(events[earlier]) + ", " + later + ' '
+                                + QByteArray::number(events[later]);
+        QVERIFY2(events[earlier] < events[later], seen.constData());
     }
 
     // Pressed before the engine has started: the command waits for it and goes out as it would later.

@@ -33,10 +33,9 @@ QString endOf(int status)
     return QStringLiteral("signal %1").arg(WTERMSIG(status));
 }
 
-// Reaps the programs their owners have let go, one after another, on a thread of its own. It is
-// made with the first program, before the engine's libraries are linked: a thread made while the
-// system's loader links them waits for it (5 ms at start, measured). Never destroyed: its thread
-// runs until the process ends.
+// Reaps the programs their owners have let go, one after another, on a thread of its own, made by
+// the start-up (start_up.cpp says when) or by the first program. Never destroyed: its thread runs
+// until the process ends.
 class Reaper {
 public:
     static Reaper &instance()
@@ -93,6 +92,11 @@ private:
 };
 
 } // namespace
+
+void HelperProcess::startReaper()
+{
+    Reaper::instance();
+}
 
 HelperProcess::HelperProcess(const QString &program)
 {

@@ -17,6 +17,10 @@ public:
     HelperProcess(const HelperProcess &) = delete;
     HelperProcess &operator=(const HelperProcess &) = delete;
 
+    // Makes the thread that reaps the programs let go, when it is not made yet (the first program
+    // makes it otherwise); for the start-up, which makes its threads before others load libraries.
+    static void startReaper();
+
     int socket() const { return m_socket; }
     pid_t pid() const { return m_pid; }
 

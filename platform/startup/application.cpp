@@ -4,10 +4,8 @@
 #include "platform/startup/drawing.h"
 #include "platform/startup/engine_flags.h"
 #include "platform/startup/engine_logging.h"
-#include "platform/startup/fonts.h"
 #include "platform/widgets/pictures.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -30,8 +28,6 @@ void prepareProcess()
     QCoreApplication::setOrganizationName(QStringLiteral("telvorix"));
     QCoreApplication::setApplicationName(QStringLiteral("telvorix"));
     quietEngineLogging();
-    // Last: fontconfig reads the environment while it works, which nothing may change meanwhile.
-    readFontConfigurationAhead();
 }
 
 void setUpApplication()
@@ -48,10 +44,6 @@ void setUpApplication()
     if (qtTurkish->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTurkish);
-    // The toolkit's bridge to the desktop's accessibility, made now rather than by the first widget:
-    // it loads the D-Bus library and connects to the session bus, which it could not do while the
-    // engine's module is being loaded (the system's loader is one at a time).
-    QAccessible::isActive();
 }
 
 QString applicationTitle()

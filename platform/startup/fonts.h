@@ -3,10 +3,9 @@
 
 namespace platform {
 
-// Call before the application object, once the process's environment is set (fontconfig reads it
-// meanwhile, and a variable set then could move it under its feet): fontconfig reads its
-// configuration and its caches (some 3 ms) while the application object is made, so the first text
-// the windows measure finds them read.
+// Fontconfig reads its configuration and its caches (some 3 ms) while the application object is
+// made, so the first text the windows measure finds them read. It reads the environment meanwhile:
+// the start-up (start_up.cpp) calls this once that is settled.
 void readFontConfigurationAhead();
 
 } // namespace platform

@@ -6,10 +6,9 @@
 #include "loopback_server.h"
 #include "tinyproxy.h"
 
-#include "platform/startup/application.h"
+#include "platform/startup/start_up.h"
 #include "platform/widgets/message_box.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -77,7 +76,7 @@ inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
     return done();
 }
 
-// Sets the process up as the client's, with the engine's flags for `hosts`, and runs the test.
+// The client's start-up with the engine's flags for `hosts`, then the test.
 template <class Test>
 int runWebTest(int argc, char **argv, const MappedHosts &hosts)
 {
@@ -85,16 +84,15 @@ int runWebTest(int argc, char **argv, const MappedHosts &hosts)
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", hosts.chromiumFlags());
-    platform::prepareProcess();
-    QApplication app(argc, argv);
-    platform::setUpApplication();
-    platform::setMessageBoxSeam(
-        [](QMessageBox &box) { qWarning("unanswered message box: %s", qPrintable(box.text())); });
-    int result = 0;
-    {
-        Test test(hosts);
-        result = QTest::qExec(&test, argc, argv);
-    }
-    return result;
+    platform::StartUpOptions options;
+    options.engineFlags = hosts.chromiumFlags();
+    return platform::startUp(
+        argc, argv,
+        [&] {
+            platform::setMessageBoxSeam(
+                [](QMessageBox &box) { qWarning("unanswered message box: %s", qPrintable(box.text())); });
+            Test test(hosts);
+            return QTest::qExec(&test, argc, argv);
+        },
+        options);
 }

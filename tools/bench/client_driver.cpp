@@ -19,13 +19,10 @@
 //
 // Message boxes are answered at once and printed as "box TEXT", so nothing waits for a user.
 #include "app/client.h"
-#include "platform/browser/engine.h"
 #include "platform/browser/proxy_settings_browser.h"
-#include "platform/http/http_client.h"
-#include "platform/startup/application.h"
 #include "platform/startup/endpoints.h"
+#include "platform/startup/start_up.h"
 #include "platform/widgets/message_box.h"
-#include "platform/widgets/pictures.h"
 #include "tests/support/window_controls.h"
 #include "tools/driver.h"
 
@@ -155,23 +152,10 @@ private:
 };
 #endif
 
-} // namespace
-
-int main(int argc, char **argv)
+// The client's windows once the start-up has run, as the entry builds them, with the steps timed.
+int drive(bool commands)
 {
-    step("main");
-    const bool commands = argc > 1 && QByteArray(argv[1]) == "--commands";
-    platform::setMessageBoxSeam(
-        [](QMessageBox &box) { driver::sayTimed("box " + box.text().toUtf8().replace('\n', ' ')); });
-
-    platform::prepareProcess();
-    platform::readPicturesAhead(QStringLiteral(":/icons"));
-    platform::HttpClient::prepare(); // as the entry does
-    QApplication application(argc, argv);
-    platform::setUpApplication();
     step("application");
-
-    platform::browser::loadEngineInBackground(); // as the entry does
     Client client(platform::Endpoints::ofBuild());
     step("windows");
     Tana &ana = client.ana;
@@ -214,4 +198,15 @@ int main(int argc, char **argv)
 #endif
     });
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    step("main");
+    const bool commands = argc > 1 && QByteArray(argv[1]) == "--commands";
+    platform::setMessageBoxSeam(
+        [](QMessageBox &box) { driver::sayTimed("box " + box.text().toUtf8().replace('\n', ' ')); });
+    return platform::startUp(argc, argv, [commands] { return drive(commands); });
 }

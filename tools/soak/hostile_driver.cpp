@@ -30,7 +30,7 @@
 #include "platform/browser/view/web_page.h"
 #include "platform/browser/view/web_view.h"
 #include "platform/browser/web_browser.h"
-#include "platform/startup/application.h"
+#include "platform/startup/start_up.h"
 #include "platform/widgets/message_box.h"
 #include "tests/support/test_endpoints.h"
 #include "tests/support/window_controls.h"
@@ -324,33 +324,31 @@ int main(int argc, char **argv)
     }
     platform::setMessageBoxSeam([](QMessageBox &box) { say("box " + box.text().toUtf8().replace('\n', ' ')); });
 
-    platform::prepareProcess();
-    QApplication application(argc, argv);
-    platform::setUpApplication();
-
-    platform::Endpoints endpoints = testEndpoints();
-    endpoints.configHost = QString::fromLatin1(configHost);
-    int result = 1;
-    {
-        Client client(endpoints);
-        Tana &ana = client.ana;
-        QObject::connect(&ana, &Tana::closed, &application, [] { QCoreApplication::exit(0); });
-        Hostile hostile(client, QString::fromLatin1(webHost), seconds, seed);
-        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-        QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
-            char chunk[256];
-            if (::read(STDIN_FILENO, chunk, sizeof chunk) <= 0) {
-                input.setEnabled(false);
-                hostile.quit();
-            }
-        });
-        QTimer::singleShot(0, &ana, [&] {
-            ana.show();
-            driver::sayTimed("ready");
-            hostile.start();
-        });
-        result = QApplication::exec();
-    }
-    say("quit " + QByteArray::number(questionsSeen) + ' ' + QByteArray::number(questionsEnded));
-    return result;
+    return platform::startUp(argc, argv, [&] {
+        platform::Endpoints endpoints = testEndpoints();
+        endpoints.configHost = QString::fromLatin1(configHost);
+        int result = 1;
+        {
+            Client client(endpoints);
+            Tana &ana = client.ana;
+            QObject::connect(&ana, &Tana::closed, qApp, [] { QCoreApplication::exit(0); });
+            Hostile hostile(client, QString::fromLatin1(webHost), seconds, seed);
+            QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+            QObject::connect(&input, &QSocketNotifier::activated, qApp, [&] {
+                char chunk[256];
+                if (::read(STDIN_FILENO, chunk, sizeof chunk) <= 0) {
+                    input.setEnabled(false);
+                    hostile.quit();
+                }
+            });
+            QTimer::singleShot(0, &ana, [&] {
+                ana.show();
+                driver::sayTimed("ready");
+                hostile.start();
+            });
+            result = QApplication::exec();
+        }
+        say("quit " + QByteArray::number(questionsSeen) + ' ' + QByteArray::number(questionsEnded));
+        return result;
+    });
 }

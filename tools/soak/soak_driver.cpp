@@ -19,7 +19,7 @@
 //   end T                                       then idle until stdin ends
 #include "app/client.h"
 #include "platform/browser/proxy_settings_browser.h"
-#include "platform/startup/application.h"
+#include "platform/startup/start_up.h"
 #include "platform/widgets/message_box.h"
 #include "tests/support/test_endpoints.h"
 #include "tests/support/window_controls.h"
@@ -246,32 +246,30 @@ int main(int argc, char **argv)
         say("box " + box.text().toUtf8().replace('\n', ' '));
     });
 
-    platform::prepareProcess();
-    QApplication application(argc, argv);
-    platform::setUpApplication();
+    return platform::startUp(argc, argv, [&] {
+        // The page hosts reach the peers only through the proxies or the engine's resolver rules that
+        // tools/soak/soak gives.
+        platform::Endpoints endpoints = testEndpoints();
+        endpoints.configHost = QString::fromLatin1(configHost);
+        Client client(endpoints);
+        Tana &ana = client.ana;
+        QObject::connect(&ana, &Tana::closed, qApp, [] { QCoreApplication::exit(0); });
 
-    // The page hosts reach the peers only through the proxies or the engine's resolver rules that
-    // tools/soak/soak gives.
-    platform::Endpoints endpoints = testEndpoints();
-    endpoints.configHost = QString::fromLatin1(configHost);
-    Client client(endpoints);
-    Tana &ana = client.ana;
-    QObject::connect(&ana, &Tana::closed, &application, [] { QCoreApplication::exit(0); });
-
-    Soak soak(client, proxies, seconds, seed, only.isEmpty() ? QList<QByteArray>() : only.split(','));
-    soak.m_corporateHosts = argument(argc, argv, "--corporate-hosts", "0").toInt();
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
-        char chunk[256];
-        if (::read(STDIN_FILENO, chunk, sizeof chunk) <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-        }
+        Soak soak(client, proxies, seconds, seed, only.isEmpty() ? QList<QByteArray>() : only.split(','));
+        soak.m_corporateHosts = argument(argc, argv, "--corporate-hosts", "0").toInt();
+        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(&input, &QSocketNotifier::activated, qApp, [&input] {
+            char chunk[256];
+            if (::read(STDIN_FILENO, chunk, sizeof chunk) <= 0) {
+                input.setEnabled(false);
+                QCoreApplication::quit();
+            }
+        });
+        QTimer::singleShot(0, &ana, [&] {
+            ana.show();
+            driver::sayTimed("ready");
+            soak.start();
+        });
+        return QApplication::exec();
     });
-    QTimer::singleShot(0, &ana, [&] {
-        ana.show();
-        driver::sayTimed("ready");
-        soak.start();
-    });
-    return QApplication::exec();
 }
