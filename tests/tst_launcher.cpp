@@ -107,6 +107,17 @@ QStringList entries(const QString &dir)
 }
 using Files = QMap<QString, QByteArray>; // file name to contents
 using Kinds = QMap<QString, QString>;    // file name to a kind of entry
+
+// The bin/ a first start makes without any default: empty files, and the automatic mode, which an
+// empty oto.dat would untick.
+Files newUsersBin()
+{
+    Files files;
+    for (const QString &name : settingsFiles)
+        files.insert(name, QByteArray());
+    files.insert(QStringLiteral("oto.dat"), "1");
+    return files;
+}
 } // namespace
 
 class TestLauncher : public QObject {
@@ -144,7 +155,8 @@ private slots:
     }
 
     // bin/ is made once, at the first start: from the administrator's files where there are some,
-    // empty otherwise; an existing bin/ is the user's and is never touched.
+    // empty otherwise but for oto.dat, which starts the user in automatic mode; an existing bin/ is
+    // the user's and is never touched.
     void makesBinOnceFromTheManagedDefaults_data()
     {
         QTest::addColumn<Files>("provided"); // in the defaults' bin/
@@ -152,21 +164,26 @@ private slots:
         QTest::addColumn<Files>("existing"); // in the user's bin/, if there is one
         QTest::addColumn<Files>("expected"); // the user's bin/ after the start
         const Files none;
-        Files empty;
-        for (const QString &name : settingsFiles)
-            empty.insert(name, QByteArray());
+        const Files newUser = newUsersBin();
         // As the administrator wrote them: a line end kept, the password in plain text, code page 1254.
         const Files some{{QStringLiteral("pbx.dat"), "3\r\n"},
                          {QStringLiteral("pass.dat"), "gizli parola"},
                          {QStringLiteral("kurumsal.dat"), "santral.\xFE\xFDrket.com.tr"}};
-        Files someAndEmpty = empty;
+        Files someAndEmpty = newUser;
         someAndEmpty.insert(some);
         Files all;
         for (const QString &name : settingsFiles)
             all.insert(name, name.toLatin1() + " value");
 
         const Files one{{QStringLiteral("pbx.dat"), "5"}};
-        QTest::newRow("first start, no defaults") << none << false << none << empty;
+        QTest::newRow("first start, no defaults") << none << false << none << newUser;
+        // The administrator's own oto.dat is copied as it is, manual mode or an empty file alike.
+        for (const QByteArray &oto : {QByteArray("0"), QByteArray()}) {
+            Files given = newUser;
+            given.insert(QStringLiteral("oto.dat"), oto);
+            QTest::addRow("first start, the defaults' oto.dat \"%s\"", oto.constData())
+                << Files{{QStringLiteral("oto.dat"), oto}} << false << none << given;
+        }
         QTest::newRow("first start, some defaults") << some << false << none << someAndEmpty;
         QTest::newRow("first start, all seven") << all << false << none << all;
         QTest::newRow("later start, defaults present") << all << true << someAndEmpty << someAndEmpty;
@@ -366,9 +383,7 @@ private slots:
         QTest::addColumn<Kinds>("odd");            // entries of the managed folder that are not plain files
         QTest::addColumn<Files>("expected");       // the user's bin/ after the start
         QTest::addColumn<QStringList>("reported"); // "<file>: <reason>"
-        Files empty;
-        for (const QString &name : settingsFiles)
-            empty.insert(name, QByteArray());
+        const Files newUser = newUsersBin();
         const Files saved{{QStringLiteral("pbx.dat"), "3"},       {QStringLiteral("server.dat"), "10.0.0.1"},
                           {QStringLiteral("prport.dat"), "3128"}, {QStringLiteral("user.dat"), "ali"},
                           {QStringLiteral("pass.dat"), "sealed"}, {QStringLiteral("oto.dat"), "0"},
@@ -389,7 +404,7 @@ private slots:
             << true << Files() << enforced << Kinds() << with(saved, enforced) << QStringList();
         QTest::newRow("first start: over the first-start defaults")
             << false << Files{{QStringLiteral("pbx.dat"), "3"}, {QStringLiteral("server.dat"), "10.0.0.9"}} << enforced
-            << Kinds() << with(with(empty, {{QStringLiteral("server.dat"), "10.0.0.9"}}), enforced) << QStringList();
+            << Kinds() << with(with(newUser, {{QStringLiteral("server.dat"), "10.0.0.9"}}), enforced) << QStringList();
         QTest::newRow("bytes as they are: code page 1254, line ends, NUL")
             << true << Files() << bytes << Kinds() << with(saved, bytes) << QStringList();
         QTest::newRow("an empty file empties the user's")
@@ -416,7 +431,7 @@ private slots:
             << true << Files() << pbx5 << Kinds{{QStringLiteral("pass.dat"), QStringLiteral("unreadable")}}
             << with(saved, pbx5) << QStringList{QStringLiteral("pass.dat: it cannot be read")};
         QTest::newRow("a first start with a file beyond the bound")
-            << false << Files() << beyond << Kinds() << with(empty, pbx5)
+            << false << Files() << beyond << Kinds() << with(newUser, pbx5)
             << QStringList{QStringLiteral("user.dat: it is larger than 1048576 bytes")};
         QTest::newRow("other names are no settings")
             << true << Files() << Files{{QStringLiteral("README"), "notes"}, {QStringLiteral("pbx.dat.bak"), "9"}}

@@ -375,7 +375,7 @@ private slots:
     void launcherSeedsTheWorkingDirectoryAndOpensTheClient_data()
     {
         QTest::addColumn<QByteArray>("pbxBefore");
-        QTest::newRow("first start: bin/ made, seven empty files") << QByteArray();
+        QTest::newRow("first start: bin/ made, empty files but oto.dat") << QByteArray();
         QTest::newRow("later start: the settings kept") << QByteArray("3");
     }
     void launcherSeedsTheWorkingDirectoryAndOpensTheClient()
@@ -435,9 +435,15 @@ private slots:
         QStringList expected = settingsFiles;
         expected.sort();
         QCOMPARE(present, expected);
-        for (const QString &name : settingsFiles)
-            QCOMPARE(readFile(bin + QLatin1Char('/') + name),
-                     name == QStringLiteral("pbx.dat") ? pbxBefore : QByteArray());
+        // A new user starts in automatic mode; a later start keeps the user's files.
+        for (const QString &name : settingsFiles) {
+            QByteArray bytes;
+            if (name == QStringLiteral("pbx.dat"))
+                bytes = pbxBefore;
+            else if (name == QStringLiteral("oto.dat") && pbxBefore.isEmpty())
+                bytes = "1";
+            QVERIFY2(readFile(bin + QLatin1Char('/') + name) == bytes, qPrintable(name));
+        }
 
         // The dock matches the window to the menu entry by the class part of its WM_CLASS.
         const QByteArray wmClass = desktop.run(
