@@ -83,6 +83,13 @@ public:
             writeFile(id, "#!/bin/sh\necho " + QByteArray::number(uid) + "\n",
                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // The client the launcher starts made the build's own, in place of the stand-in.
+    void useTheRealClient()
+    {
+        const QString client = path(QStringLiteral("launcher/telvorix_musteri_paneli"));
+        QVERIFY(QFile::remove(client));
+        QVERIFY(QFile::link(QStringLiteral(TELVORIX_BUILD_DIR "/telvorix_musteri_paneli"), client));
+    }
     QString managed() const { return defaults() + QStringLiteral("/managed"); }
     QByteArray boxToolCall(const QString &name) const
     {
@@ -586,6 +593,47 @@ private slots:
                             + "grafik oturumu bulunamadı (DISPLAY ve WAYLAND_DISPLAY tanımlı değil): Telvorix Müşteri "
                               "Paneli'ni bir masaüstü oturumundan başlatın.\n");
         QVERIFY(!QFileInfo::exists(box.bin()));
+    }
+
+    // An X display that cannot be reached is said as plainly, naming it, before Qt's platform plugin
+    // would abort: the client ends with 1, started by the launcher or on its own, whatever platform
+    // the session gives it.
+    void saysWhenTheDisplayCannotBeReached_data()
+    {
+        QTest::addColumn<bool>("launcher"); // or the client itself
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QString>("platform");
+        for (const bool launcher : {true, false}) {
+            const char *who = launcher ? "launcher" : "client";
+            QTest::addRow("%s, X11 session", who) << launcher << QString() << QString();
+            QTest::addRow("%s, xcb asked for", who) << launcher << QString() << QStringLiteral("xcb");
+            QTest::addRow("%s, XWayland", who) << launcher << QStringLiteral("wayland-0") << QStringLiteral("xcb");
+        }
+    }
+    void saysWhenTheDisplayCannotBeReached()
+    {
+        QFETCH(bool, launcher);
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QString, platform);
+        const QString display = QStringLiteral(":77");
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X77")))
+            QSKIP("this machine has an X display :77");
+        Sandbox box;
+        box.useTheRealClient();
+        box.env().insert(QStringLiteral("DISPLAY"), display);
+        waylandDisplay.isEmpty() ? box.env().remove(QStringLiteral("WAYLAND_DISPLAY"))
+                                 : box.env().insert(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
+        platform.isEmpty() ? box.env().remove(QStringLiteral("QT_QPA_PLATFORM"))
+                           : box.env().insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        const ProgramResult r = launcher ? box.start()
+                                         : runProgram(QStringLiteral(TELVORIX_BUILD_DIR "/telvorix_musteri_paneli"), {},
+                                                      box.env(), {}, 20000);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, "telvorix_musteri_paneli: the X display :77 (DISPLAY) cannot be reached: check DISPLAY, or "
+                        "start Telvorix Müşteri Paneli from a desktop session.\n"
+                        "telvorix_musteri_paneli: :77 X ekranına (DISPLAY) ulaşılamıyor: DISPLAY'i denetleyin ya da "
+                        "Telvorix Müşteri Paneli'ni bir masaüstü oturumundan başlatın.\n");
     }
 
     // As root the engine shows pages without its sandbox: said once, and the client starts.

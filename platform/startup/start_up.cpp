@@ -15,7 +15,10 @@ namespace platform {
 
 int startUp(int &argc, char **argv, const std::function<int()> &run, const StartUpOptions &options)
 {
-    if (!graphicalSessionFound())
+    // Asked first, so that a display that is not there is said, not met by the toolkit's abort. Its
+    // X connection is held until the toolkit has its own, the drawing's question between them.
+    GraphicalSession session;
+    if (!session.found())
         return 1;
 
     // The environment first, settled before any thread is started: the threads below read it while
@@ -36,6 +39,7 @@ int startUp(int &argc, char **argv, const std::function<int()> &run, const Start
     HttpClient::prepare();
 
     QApplication application(argc, argv);
+    session.release();
     setUpApplication();
     // The toolkit's bridge to the desktop's accessibility, made now rather than by the first widget:
     // it starts the toolkit's thread for the session bus.

@@ -18,7 +18,8 @@ struct StartUpOptions {
 // Runs the start-up: the graphical session asked for, the process prepared, the reads ahead, the
 // HTTP fetcher started, the application object made and set up, the engine's libraries loading in
 // the background. Then runs `run` (the program's windows and its loop) and returns what it returns;
-// returns 1 at once without a graphical session. The application object lives while `run` runs.
+// returns 1 at once without a graphical session, or with an X display that cannot be reached. The
+// application object lives while `run` runs.
 int startUp(int &argc, char **argv, const std::function<int()> &run, const StartUpOptions &options = {});
 
 } // namespace platform
