@@ -98,7 +98,8 @@ Tayar::Tayar(shared::ClientState &state, QWidget *parent) : platform::Form(paren
     autouser->setGeometry(342, 88, 75, 14);
     autouser->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     autopass = new platform::MaskedLabel(QStringLiteral("000000000000"), this);
-    autopass->setGeometry(343, 104, 72, 14);
+    // The designed width is too narrow for the initial caption in this system's fonts: never clip it.
+    autopass->setGeometry(343, 104, qMax(72, autopass->sizeHint().width()), 14);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Bağlantı Sunucusu"), this);
     GroupBox2->setGeometry(6, 123, 491, 75);

@@ -287,6 +287,33 @@ private slots:
         d.ayar.hide();
     }
 
+    // Until a retrieval fills them, the retrieved values' labels show their designed captions whole,
+    // within the dialog.
+    void retrievedLabelsShowTheirCaptionsWhole_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("address") << QStringLiteral("autoserver") << QStringLiteral("0.0.0.0");
+        QTest::newRow("port") << QStringLiteral("autoprport") << QStringLiteral("0000");
+        QTest::newRow("user") << QStringLiteral("autouser") << QStringLiteral("---------");
+        QTest::newRow("password") << QStringLiteral("autopass") << QStringLiteral("000000000000");
+    }
+    void retrievedLabelsShowTheirCaptionsWhole()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        Dialog d;
+        d.ayar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d.ayar));
+        const auto *shown = d.ayar.findChild<QLabel *>(label);
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), caption);
+        QVERIFY2(shown->width() >= shown->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 wide for %2").arg(shown->width()).arg(shown->sizeHint().width())));
+        QVERIFY(shown->geometry().right() < d.ayar.width());
+        d.ayar.hide();
+    }
+
     void retrievedPasswordIsShownMasked()
     {
         Dialog d;
