@@ -372,6 +372,25 @@ private slots:
         QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
+    // The manual page says which version is which: the one --version prints and the About dialog's,
+    // both the design's.
+    void manualPageNamesBothVersions()
+    {
+        const ProgramResult page =
+            run(QStringLiteral("gzip"),
+                {QStringLiteral("-dc"), extracted(QStringLiteral("/usr/share/man/man1/telvorix-musteri-paneli.1.gz"))});
+        QCOMPARE(page.code, 0);
+        const ProgramResult version =
+            run(extracted(QStringLiteral("/usr/bin/telvorix-musteri-paneli")), {QStringLiteral("--version")});
+        const QByteArray printed = version.out.trimmed().split(' ').last();
+        QCOMPARE(printed, QByteArray(telvorix::build::version));
+        const QByteArray text = page.out.simplified();
+        for (const QByteArray &said : {"It prints " + printed + ", the program's version",
+                                       QByteArray("the About dialog (Hakkında) shows 1.20 under VERSİYON"),
+                                       QByteArray("Both numbers are the client's design")})
+            QVERIFY2(text.contains(said), said.constData());
+    }
+
     void launcherSeedsTheWorkingDirectoryAndOpensTheClient_data()
     {
         QTest::addColumn<QByteArray>("pbxBefore");
