@@ -32,14 +32,32 @@ ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, con
     : m_desktop(screen.size)
 {
     const QDir dir(m_dir.path());
-    for (const char *sub : {"work/bin", "run", "home"})
-        dir.mkpath(QString::fromLatin1(sub));
+    m_work = dir.filePath(QStringLiteral("work"));
+    dir.mkpath(QStringLiteral("work/bin"));
     for (auto it = settingsFiles.begin(); it != settingsFiles.end(); ++it)
         write(dir.filePath(QStringLiteral("work/bin/") + it.key()), it.value());
     const QString tool = dir.filePath(QStringLiteral("work/bin/uzak_destek.exe"));
     QFile::copy(QStringLiteral(TELVORIX_SOURCE_DIR "/tools/demo/uzak_destek"), tool);
     QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+    start(QStringLiteral(TELVORIX_E2E_CLIENT), m_work, screen, environment);
+}
 
+ClientSession::ClientSession(NewUser, const Screen &screen) : m_desktop(screen.size)
+{
+    const QDir dir(m_dir.path());
+    // Where the launcher keeps the user's settings; it makes the folder itself.
+    m_work = dir.filePath(QStringLiteral("home/.local/share/telvorix"));
+    dir.mkpath(QStringLiteral("etc"));
+    start(QStringLiteral(TELVORIX_E2E_LAUNCHER), QString(), screen,
+          {{QStringLiteral("TELVORIX_DEFAULTS_DIR"), dir.filePath(QStringLiteral("etc"))}});
+}
+
+void ClientSession::start(const QString &program, const QString &workDir, const Screen &screen,
+                          const QMap<QString, QString> &environment)
+{
+    const QDir dir(m_dir.path());
+    for (const char *sub : {"run", "home"})
+        dir.mkpath(QString::fromLatin1(sub));
     const QString run = dir.filePath(QStringLiteral("run"));
     m_standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_standin.setStandardOutputFile(QProcess::nullDevice());
@@ -80,12 +98,13 @@ ClientSession::ClientSession(const QMap<QString, QByteArray> &settingsFiles, con
     for (auto it = environment.begin(); it != environment.end(); ++it)
         env.insert(it.key(), it.value());
     m_client.setProcessEnvironment(env);
-    m_client.setWorkingDirectory(dir.filePath(QStringLiteral("work")));
+    if (!workDir.isEmpty())
+        m_client.setWorkingDirectory(workDir);
     m_client.setStandardOutputFile(QProcess::nullDevice());
     m_client.setStandardErrorFile(run + QStringLiteral("/client.log"));
-    m_client.start(QStringLiteral(TELVORIX_E2E_CLIENT), {});
+    m_client.start(program, {});
     if (!m_client.waitForStarted(10000))
-        qFatal("ClientSession: %s does not start", TELVORIX_E2E_CLIENT);
+        qFatal("ClientSession: %s does not start", qPrintable(program));
 }
 
 ClientSession::~ClientSession()
@@ -103,7 +122,7 @@ ClientSession::~ClientSession()
 
 QByteArray ClientSession::settingsFile(const QString &name) const
 {
-    return readFile(m_dir.filePath(QStringLiteral("work/bin/") + name));
+    return readFile(m_work + QStringLiteral("/bin/") + name);
 }
 
 Desktop::WindowId ClientSession::waitForMainWindow(int timeoutMs) const
@@ -111,6 +130,61 @@ Desktop::WindowId ClientSession::waitForMainWindow(int timeoutMs) const
     return m_desktop.waitForWindow(
         QStringLiteral("^Telvorix Müşteri Paneli$"),
         [this](Desktop::WindowId w) { return m_desktop.geometry(w).width() >= 1000; }, timeoutMs);
+}
+
+bool ClientSession::answerBox(int timeoutMs)
+{
+    const Desktop::WindowId box = m_desktop.waitForWindow(
+        QStringLiteral("^Telvorix Müşteri Paneli$"),
+        [this](Desktop::WindowId w) {
+            const QRect g = m_desktop.geometry(w);
+            return g.width() < 800 && g.height() < 300;
+        },
+        timeoutMs);
+    if (!box)
+        return false;
+    m_desktop.activate(box);
+    m_desktop.key(QStringLiteral("Return"));
+    return m_desktop.waitUntilGone(box, 5000);
+}
+
+Desktop::WindowId ClientSession::openSettings(int *boxes)
+{
+    m_desktop.click(waitForMainWindow(10000), designed::cxButton2);
+    Desktop::WindowId ayar = 0;
+    waitFor(
+        [&] {
+            ayar = m_desktop.waitForWindow(QStringLiteral("^Ayarlar$"), {}, 200);
+            if (!ayar && answerBox(200) && boxes)
+                ++*boxes;
+            return ayar != 0;
+        },
+        30000);
+    return ayar;
+}
+
+void ClientSession::chooseServer(Desktop::WindowId ayar, const QString &number)
+{
+    m_desktop.click(ayar, designed::pbx);
+    QTest::qSleep(300);
+    m_desktop.key(number);
+    m_desktop.key(QStringLiteral("Return"));
+    QTest::qSleep(300);
+}
+
+bool ClientSession::panelAskedThroughConnectionServer(const QString &host, int timeoutMs) const
+{
+    const QString tunnel = QStringLiteral("CONNECT %1:443").arg(host);
+    return waitFor(
+        [&] {
+            if (!proxyRequestLines().contains(tunnel.toUtf8() + " HTTP/1.1"))
+                return false;
+            for (const Request &r : requests(QStringLiteral("panel")))
+                if (r.target == QStringLiteral("/dahili") && r.host == host && r.via.startsWith(tunnel))
+                    return true;
+            return false;
+        },
+        timeoutMs);
 }
 
 std::vector<ClientSession::Request> ClientSession::requests() const

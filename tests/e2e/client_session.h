@@ -60,6 +60,10 @@ public:
     // `environment` is added to the client's environment, after the session's own variables.
     explicit ClientSession(const QMap<QString, QByteArray> &settingsFiles = demoSettings(), const Screen &screen = {},
                            const QMap<QString, QString> &environment = {});
+    // A new user's first start, through the launcher as the menu entry runs it: no bin/ yet and an
+    // administrator's folder with no defaults, so the launcher makes bin/ in the user's data folder.
+    struct NewUser {};
+    explicit ClientSession(NewUser, const Screen &screen = {});
     ~ClientSession();
     ClientSession(const ClientSession &) = delete;
     ClientSession &operator=(const ClientSession &) = delete;
@@ -70,6 +74,18 @@ public:
     // The main window as the user sees it: mapped and window-sized; 0 when it did not appear in time.
     // Message boxes of the client carry the same title; they are smaller.
     Desktop::WindowId waitForMainWindow(int timeoutMs = 60000) const;
+
+    // A message box of the client (the application's title, box-sized) answered with its default
+    // button, OK, once it has appeared; false when none appeared in time or it stayed.
+    bool answerBox(int timeoutMs);
+    // AYARLAR pressed on the main window, and each box its load shows answered, until the settings
+    // dialog is shown: the dialog, or 0 when it did not appear in time. `boxes` counts the answers.
+    Desktop::WindowId openSettings(int *boxes = nullptr);
+    // The server number `number` picked in the settings dialog's list.
+    void chooseServer(Desktop::WindowId ayar, const QString &number);
+    // Whether GÖRÜŞMELER's page on the panel host (panel1.telvorix.test) is asked for through the
+    // connection server, a tunnel through tinyproxy, in time.
+    bool panelAskedThroughConnectionServer(const QString &host, int timeoutMs) const;
 
     std::vector<Request> requests() const;
     std::vector<Request> requests(const QString &peer) const;
@@ -82,8 +98,13 @@ public:
     QByteArray clientErrors() const;
 
 private:
+    // The stand-in started, then `program` in `workDir` with the session's environment.
+    void start(const QString &program, const QString &workDir, const Screen &screen,
+               const QMap<QString, QString> &environment);
+
     Desktop m_desktop;
     QTemporaryDir m_dir;
+    QString m_work; // the client's working directory, whose bin/ holds the settings files
     QProcess m_standin;
     QProcess m_client;
 };

@@ -48,19 +48,8 @@ private slots:
 
         // GÖRÜŞMELER: the panel of server 1 through the connection server, and on the screen.
         desktop.click(ana(), designed::gorus);
-        QVERIFY2(session.waitFor(
-                     [&] { return session.proxyRequestLines().contains("CONNECT panel1.telvorix.test:443 HTTP/1.1"); },
-                     20000),
+        QVERIFY2(session.panelAskedThroughConnectionServer(QStringLiteral("panel1.telvorix.test"), 20000),
                  session.proxyRequestLines().join('\n').constData());
-        QVERIFY(session.waitFor(
-            [&] {
-                for (const auto &r : session.requests(QStringLiteral("panel")))
-                    if (r.target == QStringLiteral("/dahili") && r.host == QStringLiteral("panel1.telvorix.test")
-                        && r.via.startsWith(QStringLiteral("CONNECT panel1.telvorix.test:443")))
-                        return true;
-                return false;
-            },
-            20000));
         const QPoint header(window.right() - 40, window.top() + 90 + 20); // clear of the header's text
         QVERIFY2(session.waitFor([&] { return near(desktop.pixel(header), pageHeaderBlue); }, 15000),
                  qPrintable(QStringLiteral("%1 at %2,%3 of the window at %4,%5")

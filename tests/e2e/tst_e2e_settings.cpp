@@ -19,17 +19,7 @@ private slots:
 
         // No server chosen and no corporate address: the load asks for one in a message box with the
         // application's title, then goes on; OK is its default button.
-        const Desktop::WindowId box = desktop.waitForWindow(
-            QStringLiteral("^Telvorix Müşteri Paneli$"),
-            [&](Desktop::WindowId w) {
-                const QRect g = desktop.geometry(w);
-                return g.width() < 800 && g.height() < 300;
-            },
-            60000);
-        QVERIFY2(box, session.clientErrors().right(2000).constData());
-        desktop.activate(box);
-        desktop.key(QStringLiteral("Return"));
-        QVERIFY(desktop.waitUntilGone(box, 10000));
+        QVERIFY2(session.answerBox(60000), session.clientErrors().right(2000).constData());
         QVERIFY(session.waitForMainWindow());
         // The start-up's layout change may give the window a new native window: look it up afresh.
         QTest::qSleep(1000);
@@ -40,32 +30,11 @@ private slots:
         // number ("Sunucunuzu Seçiniz!"), and then asks again for a server or a corporate address.
         // Then the settings dialog, in manual mode as bin/oto.dat left it: server 2 chosen, the
         // automatic mode ticked, and TAMAM save the files and hide the dialog.
-        desktop.click(ana(), designed::cxButton2);
         int boxes = 0;
-        Desktop::WindowId ayar = 0;
-        const auto smallBox = [&](Desktop::WindowId w) { return desktop.geometry(w).width() < 800; };
-        session.waitFor(
-            [&] {
-                ayar = desktop.waitForWindow(QStringLiteral("^Ayarlar$"), {}, 200);
-                if (ayar)
-                    return true;
-                if (const Desktop::WindowId box =
-                        desktop.waitForWindow(QStringLiteral("^Telvorix Müşteri Paneli$"), smallBox, 200)) {
-                    ++boxes;
-                    desktop.activate(box);
-                    desktop.key(QStringLiteral("Return"));
-                    desktop.waitUntilGone(box, 5000);
-                }
-                return false;
-            },
-            30000);
+        const Desktop::WindowId ayar = session.openSettings(&boxes);
         QVERIFY(ayar);
         QCOMPARE(boxes, 2);
-        desktop.click(ayar, designed::pbx);
-        QTest::qSleep(300);
-        desktop.key(QStringLiteral("2"));
-        desktop.key(QStringLiteral("Return"));
-        QTest::qSleep(300);
+        session.chooseServer(ayar, QStringLiteral("2"));
         desktop.click(ayar, designed::oto);
         desktop.click(ayar, designed::tamam);
         QVERIFY(session.waitFor([&] { return session.settingsFile(QStringLiteral("pbx.dat")) == "2"; }, 10000));
