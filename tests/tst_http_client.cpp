@@ -2,6 +2,7 @@
 // kept-alive connection, and that it goes straight to the host whatever proxy the environment names.
 #include "platform/files/ansi_text.h"
 #include "platform/http/http_client.h"
+#include "support/fetchers.h"
 #include "support/loopback_server.h"
 #include "support/scoped_env.h"
 #include "support/test_main.h"
@@ -70,26 +71,6 @@ private:
     int m_filler = -1;
     quint16 m_port = 0;
 };
-
-// The HTTP fetchers this process has started and not yet reaped, ended ones too.
-QList<pid_t> fetchers()
-{
-    QList<pid_t> found;
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &task : tasks) {
-        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
-        if (!children.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> pids = children.readAll().simplified().split(' ');
-        for (const QByteArray &pid : pids) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
-            // The name as the kernel keeps it: its first 15 bytes.
-            if (!pid.isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "telvorix_http_f")
-                found << pid_t(pid.toInt());
-        }
-    }
-    return found;
-}
 
 } // namespace
 
