@@ -331,8 +331,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 4000);
     }
 
-    void fetcherEndedMidRequestFailsAtOnce()
+    // A fetcher that ends mid-request fails it at once; one that stops answering (stopped in its
+    // tracks) fails it when the request's own bound and a margin have passed, and is ended. Either
+    // way the client serves no further request, and says so at once.
+    void fetcherEndedOrStoppedMidRequestFails_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("ended") << int(SIGKILL) << QStringLiteral("The HTTP fetcher ended (signal 9)");
+        QTest::newRow("stopped") << int(SIGSTOP) << QStringLiteral("The HTTP fetcher did not answer in 7000 ms");
+    }
+    void fetcherEndedOrStoppedMidRequestFails()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, failure);
         LoopbackServer server;
         server.setReply("/hang", Reply::of(Reply::Hang));
         server.setReply("/after", Reply::ok("y"));
@@ -341,18 +353,18 @@ private slots:
         QCOMPARE(http.get(addressOf(server, "/after")), QStringLiteral("y"));
         const QList<pid_t> running = fetchers();
         QCOMPARE(running.size(), 1);
-        std::thread killer([pid = running.first()] {
+        std::thread killer([pid = running.first(), signal] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            ::kill(pid, SIGKILL);
+            ::kill(pid, signal);
         });
         QElapsedTimer clock;
         clock.start();
         const auto failed = thrownText([&] { http.get(addressOf(server, "/hang")); });
         const qint64 elapsed = clock.elapsed();
         killer.join();
-        QCOMPARE(failed, QStringLiteral("The HTTP fetcher ended (signal 9)"));
-        QVERIFY2(elapsed < platform::HttpClient::totalTimeoutMs / 2, qPrintable(QString::number(elapsed)));
-        // The client serves no further request, and says so at once.
+        QCOMPARE(failed, failure);
+        if (signal == SIGKILL)
+            QVERIFY2(elapsed < platform::HttpClient::totalTimeoutMs / 2, qPrintable(QString::number(elapsed)));
         QCOMPARE(thrownText([&] { http.get(addressOf(server, "/after")); }),
                  QStringLiteral("The HTTP fetcher ended (signal 9)"));
         QCOMPARE(fetchers().size(), 0);
