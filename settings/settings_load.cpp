@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -72,6 +73,12 @@ void yukleClick(shared::ClientState &state, Tayar &ayar)
 {
     platform::TextBuffer &path = state.path;
     const bool startUp = std::exchange(state.startUpLoad, false);
+    // The fetcher the entry started for this load goes with it, also when the load ends before its
+    // first request: nothing else would take it.
+    const auto fetcherEnds = qScopeGuard([startUp] {
+        if (startUp)
+            platform::HttpClient::endPrepared();
+    });
     fill(ayar.server, settings::read(path, settings::server));
     fill(ayar.prport, settings::read(path, settings::prport));
     fill(ayar.user, settings::read(path, settings::user));

@@ -2,6 +2,7 @@
 // kept-alive connection, and that it goes straight to the host whatever proxy the environment names.
 #include "platform/files/ansi_text.h"
 #include "platform/http/http_client.h"
+#include "support/fetchers.h"
 #include "support/loopback_server.h"
 #include "support/scoped_env.h"
 #include "support/test_main.h"
@@ -70,26 +71,6 @@ private:
     int m_filler = -1;
     quint16 m_port = 0;
 };
-
-// The HTTP fetchers this process has started and not yet reaped, ended ones too.
-QList<pid_t> fetchers()
-{
-    QList<pid_t> found;
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &task : tasks) {
-        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
-        if (!children.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> pids = children.readAll().simplified().split(' ');
-        for (const QByteArray &pid : pids) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
-            // The name as the kernel keeps it: its first 15 bytes.
-            if (!pid.isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "telvorix_http_f")
-                found << pid_t(pid.toInt());
-        }
-    }
-    return found;
-}
 
 } // namespace
 
@@ -350,8 +331,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 4000);
     }
 
-    void fetcherEndedMidRequestFailsAtOnce()
+    // A fetcher that ends mid-request fails it at once; one that stops answering (stopped in its
+    // tracks) fails it when the request's own bound and a margin have passed, and is ended. Either
+    // way the client serves no further request, and says so at once.
+    void fetcherEndedOrStoppedMidRequestFails_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("ended") << int(SIGKILL) << QStringLiteral("The HTTP fetcher ended (signal 9)");
+        QTest::newRow("stopped") << int(SIGSTOP) << QStringLiteral("The HTTP fetcher did not answer in 7000 ms");
+    }
+    void fetcherEndedOrStoppedMidRequestFails()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, failure);
         LoopbackServer server;
         server.setReply("/hang", Reply::of(Reply::Hang));
         server.setReply("/after", Reply::ok("y"));
@@ -360,18 +353,18 @@ private slots:
         QCOMPARE(http.get(addressOf(server, "/after")), QStringLiteral("y"));
         const QList<pid_t> running = fetchers();
         QCOMPARE(running.size(), 1);
-        std::thread killer([pid = running.first()] {
+        std::thread killer([pid = running.first(), signal] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            ::kill(pid, SIGKILL);
+            ::kill(pid, signal);
         });
         QElapsedTimer clock;
         clock.start();
         const auto failed = thrownText([&] { http.get(addressOf(server, "/hang")); });
         const qint64 elapsed = clock.elapsed();
         killer.join();
-        QCOMPARE(failed, QStringLiteral("The HTTP fetcher ended (signal 9)"));
-        QVERIFY2(elapsed < platform::HttpClient::totalTimeoutMs / 2, qPrintable(QString::number(elapsed)));
-        // The client serves no further request, and says so at once.
+        QCOMPARE(failed, failure);
+        if (signal == SIGKILL)
+            QVERIFY2(elapsed < platform::HttpClient::totalTimeoutMs / 2, qPrintable(QString::number(elapsed)));
         QCOMPARE(thrownText([&] { http.get(addressOf(server, "/after")); }),
                  QStringLiteral("The HTTP fetcher ended (signal 9)"));
         QCOMPARE(fetchers().size(), 0);

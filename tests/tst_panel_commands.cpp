@@ -278,14 +278,15 @@ private slots:
         QTest::newRow("blanks only") << "  \t " << true << "Kurumsal sunucu adresi giriniz!";
         QTest::newRow("no bin folder") << "corp.telvorix.test" << false << "Cannot create file \"";
         // What is no web address is refused before anything is saved or applied.
-        for (const char *typed : {"javascript:document.body.innerHTML='<h1>X</h1>'", "JavaScript:alert(1)",
-                                  "file:///etc/passwd", "/etc/passwd", "~/notlar.txt", "data:text/html,<h1>X</h1>",
-                                  "about:blank", "view-source:http://corp.telvorix.test/", "qrc:/index.html",
-                                  "chrome://version", "mailto:x", "ftp://corp.telvorix.test/", "http://a b.com",
-                                  "a b.com", "http://", "https:///etc/passwd", "http:corp.telvorix.test",
-                                  // user information hides the real host; a scheme's name is no host
-                                  "http://evil.test\\@a.test/", "http://x%2f@a.test/", "http://user@host/",
-                                  "user@corp.telvorix.test", "javascript:1", "JavaScript:1/x", "file:22"})
+        for (const char *typed :
+             {"javascript:document.body.innerHTML='<h1>X</h1>'", "JavaScript:alert(1)", "file:///etc/passwd",
+              "/etc/passwd", "~/notlar.txt", "data:text/html,<h1>X</h1>", "about:blank",
+              "view-source:http://corp.telvorix.test/", "qrc:/index.html", "chrome://version", "mailto:x",
+              "ftp://corp.telvorix.test/", "http://a b.com", "a b.com", "http://", "https:///etc/passwd",
+              "http:corp.telvorix.test",
+              // user information hides the real host; a scheme's name is no host
+              "http://evil.test\\@a.test/", "http://x%2f@a.test/", "http://user@host/", "user@corp.telvorix.test",
+              "javascript:1", "JavaScript:1/x", "file:22", "sip:5060", "tel:123"})
             QTest::newRow(typed) << QString::fromUtf8(typed) << true << notAWebAddress(QString::fromUtf8(typed));
         QTest::newRow("blanks around a script")
             << " javascript:alert(1)\t" << true << notAWebAddress("javascript:alert(1)");
@@ -323,15 +324,33 @@ private slots:
         QVERIFY(state.wb->url().isEmpty());
     }
 
+    // A text without a colon is a host name, whatever the name: an office's own servers are often
+    // named as schemes are. Completed to http://NAME/ and opened past the proxy, as any dotless host.
+    void corporateDotlessNameGoesDirect_data()
+    {
+        QTest::addColumn<QByteArray>("host");
+        for (const char *host : {"intranet", "sip", "ftp", "data"})
+            QTest::newRow(host) << QByteArray(host);
+    }
     void corporateDotlessNameGoesDirect()
     {
+        QFETCH(QByteArray, host);
+        LoopbackServer &server = mappedHosts[host];
+        server.clearRequests();
+        server.setDefaultReply(LoopbackServer::Reply::ok("<html><body>" + host + "</body></html>", "text/html"));
         HeldClient client;
         client.manual(QStringLiteral("127.0.0.1"), proxyPort());
-        client.kurumsalLogin(QStringLiteral("intranet"));
-        QVERIFY(waitUntil([&] { return intranet().requests().size() >= 1; }, 10000));
-        QCOMPARE(intranet().requests().front().head.left(14), QByteArray("GET / HTTP/1.1"));
+        client.kurumsalLogin(QString::fromLatin1(host));
+        QCOMPARE(client.dir.bytes(QStringLiteral("bin/kurumsal.dat")), host);
+        QCOMPARE(client.c.state.kalansure, qint16(1800));
+        QVERIFY(waitUntil([&] { return server.requests().size() >= 1; }, 10000));
+        QCOMPARE(server.requests().front().head.left(14), QByteArray("GET / HTTP/1.1"));
+        QCOMPARE(server.requests().front().host, host);
         QVERIFY(client.waitForLoads(1));
-        QCOMPARE(proxyRequestsFor("intranet"), 0);
+        QCOMPARE(client.c.state.wb->url(),
+                 QUrl(QStringLiteral("http://") + QString::fromLatin1(host) + QLatin1Char('/')));
+        QCOMPARE(proxyRequestsFor(host), 0);
+        QCOMPARE(client.boxes.texts(), QStringList());
     }
 
     void contactOpensTheWebSiteWithoutTheProxy()
@@ -493,7 +512,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    const MappedHosts hosts({"www.telvorix.test", "panel4.telvorix.test", "intranet"});
+    const MappedHosts hosts({"www.telvorix.test", "panel4.telvorix.test", "intranet", "sip", "ftp", "data"});
     return runWebTest<TestPanelCommands>(argc, argv, hosts);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/http/http_client.h"
 #include "platform/key/data_protection.h"
 #include "support/client_fixture.h"
+#include "support/fetchers.h"
 #include "support/loopback_server.h"
 #include "support/message_box_recorder.h"
 #include "support/scoped_env.h"
@@ -240,7 +241,15 @@ class TestSettingsLoad : public QObject {
     QTemporaryDir m_config;
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        // The fetcher the start-up prepared, taken and let go: each row counts its own.
+        {
+            const platform::HttpClient prepared;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 2000);
+    }
 
     // The first load, run by the main window's show handler.
     void startUp_data()
@@ -390,6 +399,10 @@ private slots:
     void startUp()
     {
         QFETCH(StartUpCase, c);
+        // Each row starts as the entry does: with a fetcher started for this load (each row before
+        // has waited for its own to go).
+        platform::HttpClient::prepare();
+        QCOMPARE(fetchers().size(), 1);
         Rig rig(c.files, c.replies, c.reachable);
         rig.client.ana.show();
         QCOMPARE(rig.boxTexts(), c.boxes);
@@ -405,6 +418,8 @@ private slots:
         // The load reads and writes settings files; it saves none at start-up.
         for (auto it = c.files.begin(); it != c.files.end(); ++it)
             QCOMPARE(rig.dir.bytes(QStringLiteral("bin/%1.dat").arg(it.key())), it.value());
+        // The fetcher ends with the load, however it ended, also before its first request.
+        QTRY_COMPARE_WITH_TIMEOUT(fetchers().size(), 0, 2000);
     }
 
     // AYARLAR: the load, then the dialog unless the load failed.

@@ -9,8 +9,9 @@ namespace {
 // "#": that is a host with its port ("firma:8080/giris"), as the engine reads a typed address.
 const QRegularExpression schemePrefix(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+(?:[/?#]|$))"));
 
-// The schemes the engine or the desktop opens, which a text without a scheme may not name as its
-// host: "javascript:1" is no host with its port.
+// The schemes the engine or the desktop opens, which a text without a scheme may not name before a
+// colon: "javascript:1" is no host with its port. A name alone ("sip", "ftp", "data") is a host: an
+// office's own server is often named so.
 const QStringList schemeNames{QStringLiteral("javascript"),  QStringLiteral("data"),   QStringLiteral("file"),
                               QStringLiteral("about"),       QStringLiteral("blob"),   QStringLiteral("filesystem"),
                               QStringLiteral("view-source"), QStringLiteral("chrome"), QStringLiteral("qrc"),
@@ -52,8 +53,11 @@ QUrl webAddress(const QString &typed)
     // The parser refuses a host with blanks or other characters no host has.
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
         return {};
-    if (!scheme.hasMatch() && schemeNames.contains(url.host()))
-        return {};
+    if (!scheme.hasMatch()) {
+        const qsizetype colon = typed.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && schemeNames.contains(typed.left(colon).toLower()))
+            return {};
+    }
     return url;
 }
 

@@ -41,6 +41,11 @@ void HttpClient::prepare()
     }
 }
 
+void HttpClient::endPrepared()
+{
+    prepared().reset();
+}
+
 HttpClient::HttpClient() : m_handle(std::make_unique<Handle>())
 {
     m_handle->fetcher = prepared() ? std::move(prepared()) : startFetcher();

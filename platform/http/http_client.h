@@ -22,6 +22,9 @@ public:
     // Starts a fetcher for the next client to be made, so that its libraries are loaded while the
     // caller goes on. Says nothing when it cannot be started: that client then reports it.
     static void prepare();
+    // Ends the fetcher prepare() started when no client has taken it: the load it was started for
+    // has ended before its first request.
+    static void endPrepared();
 
     // Throws PlatformError when no client can be made (its fetcher cannot be started).
     HttpClient();
