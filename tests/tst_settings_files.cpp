@@ -260,50 +260,80 @@ private slots:
     // Only a regular file with one name is replaced by a new file; a link to a device and a file
     // with a second name are written in place, and a replaced file keeps its mode and owner.
     // As root, a settings file that is a link (symbolic, or a further name) to a file of another
-    // user is not written through: the error names the settings file, both files stay as they were.
-    // A link to root's own file is written through as before.
-    void rootWritesNoLinkToAnotherUsersFile_data()
+    // user is not written through, nor is a symbolic link another user made or could replace: one
+    // of theirs, or one in a folder they can write (a folder of theirs, or one without the sticky
+    // bit that keeps others' hands off root's names). The error names the settings file, both
+    // files stay as they were. Root's own link in a folder only root can change is written through.
+    void rootFollowsNoLinkAnotherUserControls_data()
     {
         QTest::addColumn<QString>("shape");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("symbolic link, another user's file") << "symbolic" << true;
-        QTest::newRow("second name of another user's file") << "hard" << true;
-        QTest::newRow("symbolic link, root's own file") << "own" << false;
+        QTest::addColumn<bool>("othersTarget");
+        QTest::addColumn<bool>("othersLink");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("reason");
+        const QString ofOthers = QStringLiteral("It is a link to a file of another user");
+        const QString othersLink = QStringLiteral("It is a symbolic link of another user");
+        const QString openFolder = QStringLiteral("It is a symbolic link in a folder another user can write");
+        QTest::newRow("symbolic link, another user's file") << "symbolic" << true << false << "own" << ofOthers;
+        QTest::newRow("second name of another user's file") << "hard" << true << false << "own" << ofOthers;
+        QTest::newRow("another user's symbolic link, root's file")
+            << "symbolic" << false << true << "own" << othersLink;
+        QTest::newRow("root's link in a folder all can write") << "symbolic" << false << false << "0777" << openFolder;
+        QTest::newRow("root's link in a folder its group can write")
+            << "symbolic" << false << false << "0775" << openFolder;
+        QTest::newRow("root's link in another user's folder") << "symbolic" << false << false << "others" << openFolder;
+        QTest::newRow("root's link in another user's sticky folder")
+            << "symbolic" << false << false << "others sticky" << openFolder;
+        QTest::newRow("root's link in root's sticky folder all can write")
+            << "symbolic" << false << false << "01777" << QString();
+        QTest::newRow("symbolic link, root's own file") << "symbolic" << false << false << "own" << QString();
     }
-    void rootWritesNoLinkToAnotherUsersFile()
+    void rootFollowsNoLinkAnotherUserControls()
     {
         QFETCH(QString, shape);
-        QFETCH(bool, refused);
+        QFETCH(bool, othersTarget);
+        QFETCH(bool, othersLink);
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
         if (::geteuid() != 0)
             QSKIP("only root can give a file to another user");
         TempWorkingDir dir;
         QTemporaryDir elsewhere;
         const QString file = dir.file(QStringLiteral("bin/kurumsal.dat"));
+        const QByteArray fileName = QFile::encodeName(file);
+        const QByteArray binName = QFile::encodeName(dir.file(QStringLiteral("bin")));
         const QString target = elsewhere.filePath(QStringLiteral("target"));
         {
             QFile t(target);
             QVERIFY(t.open(QIODevice::WriteOnly));
             t.write("hedef");
         }
-        if (shape != QLatin1String("own"))
+        if (othersTarget)
             QCOMPARE(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
         if (shape == QLatin1String("hard"))
-            QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()), 0);
+            QCOMPARE(::link(QFile::encodeName(target).constData(), fileName.constData()), 0);
         else
             QVERIFY(QFile::link(target, file));
+        if (othersLink)
+            QCOMPARE(::lchown(fileName.constData(), 65534, 65534), 0);
+        if (folder.startsWith(QLatin1String("others")))
+            QCOMPARE(::chown(binName.constData(), 65534, 65534), 0);
+        if (folder == QLatin1String("others sticky"))
+            QCOMPARE(::chmod(binName.constData(), 01755), 0);
+        else if (folder.startsWith(QLatin1Char('0')))
+            QCOMPARE(::chmod(binName.constData(), mode_t(folder.toUInt(nullptr, 8))), 0);
 
         platform::TextBuffer path;
         const std::optional<QString> failure =
             thrownText([&] { sf::write(path, sf::kurumsal, QStringLiteral("yeni.kurum")); });
         QFile t(target);
         QVERIFY(t.open(QIODevice::ReadOnly));
-        if (!refused) {
+        if (reason.isEmpty()) {
             QCOMPARE(failure, std::nullopt);
             QCOMPARE(t.readAll(), QByteArray("yeni.kurum"));
             return;
         }
-        QCOMPARE(failure,
-                 QStringLiteral("Cannot create file \"%1\". It is a link to a file of another user").arg(file));
+        QCOMPARE(failure, QStringLiteral("Cannot create file \"%1\". %2").arg(file, reason));
         QCOMPARE(t.readAll(), QByteArray("hedef"));
         QCOMPARE(QFileInfo(file).isSymLink(), shape == QLatin1String("symbolic"));
     }

@@ -211,6 +211,24 @@ int openUsable(const QByteArray &file, int flags, struct stat &st, const Failure
     return fd;
 }
 
+// Why root must not follow a symbolic link: another user made it, or could put one of theirs in
+// its place, owning its folder or writing in it without the sticky bit (which leaves a name to
+// its owner and the folder's). Empty when only root can have chosen where the link leads.
+QString linkOthersChose(const QByteArray &file, const struct stat &link)
+{
+    if (link.st_uid != 0)
+        return QStringLiteral("It is a symbolic link of another user");
+    const qsizetype slash = file.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : file.left(slash);
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0)
+        return systemReason(errno);
+    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX);
+    if (st.st_uid != 0 || othersWrite)
+        return QStringLiteral("It is a symbolic link in a folder another user can write");
+    return {};
+}
+
 } // namespace
 
 void TextBuffer::loadFromFile(const QString &name)
@@ -255,10 +273,17 @@ void TextBuffer::saveToFile(const QString &name) const
         replaced(file, bytes, nullptr, fail);
         return;
     }
+    // As root, a symbolic link another user controls is not followed at all: it could lead
+    // root's write into any file on the system.
+    if (::geteuid() == 0 && S_ISLNK(link.st_mode))
+        if (const QString reason = linkOthersChose(file, link); !reason.isEmpty())
+            fail(reason);
     // A link to nothing fails here: no file is made at its far end. Opening for writing is also
-    // the check of the right to write, which a rename would not need.
+    // the check of the right to write, which a rename would not need. What was no link is opened
+    // as no link, in case one was put in its place meanwhile.
     struct stat st {};
-    const Fd existing{openUsable(file, O_WRONLY, st, fail)};
+    const int noFollow = S_ISLNK(link.st_mode) ? 0 : O_NOFOLLOW;
+    const Fd existing{openUsable(file, O_WRONLY | noFollow, st, fail)};
     // Writers exclude each other and readers through an advisory lock on the existing file.
     if (S_ISREG(st.st_mode) && ::flock(existing.fd, LOCK_EX | LOCK_NB) != 0)
         fail(errno);

@@ -24,7 +24,8 @@ public:
     // Replaces the file's content by exactly the text's bytes, nothing added. A regular file with
     // one name is replaced in one step (a crash midway leaves the old value), keeping its mode and,
     // where the writer may, its owner; anything else is written in place. Never creates a
-    // directory. Throws 'Cannot create file "<path>". <reason>'.
+    // directory. As root, follows no symbolic link another user made or could replace, and
+    // writes no link to another user's file. Throws 'Cannot create file "<path>". <reason>'.
     void saveToFile(const QString &name) const;
 
 private:
