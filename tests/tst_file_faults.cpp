@@ -21,6 +21,21 @@
 #include <memory>
 
 namespace {
+// A file's bytes, or "<missing>". A file of the test's own that it made unreadable is read by lending
+// it the owner's read right for the moment, as root reads it without: the checks are the same for
+// a developer as for root.
+QByteArray bytesOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    const bool lend = ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                      && (st.st_mode & S_IRUSR) == 0 && ::chmod(name.constData(), st.st_mode | S_IRUSR) == 0;
+    QFile f(path);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArrayLiteral("<missing>");
+    if (lend)
+        ::chmod(name.constData(), st.st_mode & 07777);
+    return bytes;
+}
 
 const QStringList fileNames{QStringLiteral("pbx"),     QStringLiteral("server"), QStringLiteral("prport"),
                             QStringLiteral("user"),    QStringLiteral("pass"),   QStringLiteral("oto"),
@@ -163,11 +178,7 @@ public:
     QString file(const QString &name) const { return path(QStringLiteral("bin/%1.dat").arg(name)); }
     QString config() const { return m_config.path(); }
     QString keyFile() const { return m_config.path() + QStringLiteral("/telvorix/data-protection.key"); }
-    QByteArray bytes(const QString &relative) const
-    {
-        QFile f(path(relative));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArrayLiteral("<missing>");
-    }
+    QByteArray bytes(const QString &relative) const { return bytesOf(path(relative)); }
     // Files in "bin" beside the seven, such as a write's temporary file.
     QStringList strays() const
     {
@@ -686,10 +697,7 @@ private slots:
         Scene scene(Layout{});
         QVERIFY(scene.run(tamamArguments).finished());
         const QByteArray saved = scene.bytes(QStringLiteral("bin/pass.dat"));
-        QFile keyFile(scene.keyFile());
-        QVERIFY(keyFile.open(QIODevice::ReadOnly));
-        const QByteArray keyBytes = keyFile.readAll();
-        keyFile.close();
+        const QByteArray keyBytes = bytesOf(scene.keyFile());
         QCOMPARE(keyBytes.size(), 32);
         QCOMPARE(::chmod(QFile::encodeName(scene.keyFile()).constData(), 0), 0);
 
@@ -712,8 +720,7 @@ private slots:
                                     "password again.")
                          .arg(scene.keyFile())});
         QCOMPARE(scene.bytes(QStringLiteral("bin/pass.dat")), saved);
-        QVERIFY(keyFile.open(QIODevice::ReadOnly));
-        QCOMPARE(keyFile.readAll(), keyBytes);
+        QCOMPARE(bytesOf(scene.keyFile()), keyBytes);
     }
 
     // Two clients saving a password for the first time at the same moment, each in its own working

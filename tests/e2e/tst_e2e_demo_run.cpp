@@ -1,6 +1,7 @@
 // tools/demo/run as a person uses it: a demo runs, its client has opened the remote-support tool, and
 // a second start of the demo from the same build directory refuses at once without changing anything
-// of the first. ÇIKIŞ then ends the first demo and everything its client started.
+// of the first. ÇIKIŞ then ends the first demo and everything its client started; the user's home
+// is untouched, the demo's client keeping its web profile in the demo's working directory.
 #include "client_session.h"
 
 #include <QDir>
@@ -13,18 +14,21 @@
 #include <sys/stat.h>
 
 namespace {
-// Every file under a folder, by its relative path: its inode and its bytes.
+// Every file under a folder, by its relative path: its inode and its bytes; those under `skipped`
+// (relative to the folder) are left out.
 struct FileState {
     ino_t inode = 0;
     QByteArray bytes;
 };
-QMap<QString, FileState> filesUnder(const QString &folder)
+QMap<QString, FileState> filesUnder(const QString &folder, const QString &skipped = {})
 {
     QMap<QString, FileState> files;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (!skipped.isEmpty() && QDir(folder).relativeFilePath(path).startsWith(skipped))
+            continue;
         struct stat st {};
         ::lstat(QFile::encodeName(path).constData(), &st);
         files.insert(QDir(folder).relativeFilePath(path),
@@ -97,7 +101,9 @@ private slots:
         const QStringList running = startedFrom(run);
         QVERIFY2(running.size() >= 2, qPrintable(running.join(QStringLiteral(", ")))); // the client and the tool
 
-        const QMap<QString, FileState> before = filesUnder(build);
+        // The running client's web profile and caches are its own to change.
+        const QString profile = QStringLiteral("demo-work/xdg/");
+        const QMap<QString, FileState> before = filesUnder(build, profile);
         QProcess second;
         second.setProcessEnvironment(env); // as a person starts it: certificate, build and all
         second.start(demo, {});
@@ -109,7 +115,7 @@ private slots:
         QVERIFY2(second.readAllStandardOutput().isEmpty(), "the refused start printed more than its refusal");
 
         // The first demo's files are the ones it had; its logs may only have grown.
-        const QMap<QString, FileState> after = filesUnder(build);
+        const QMap<QString, FileState> after = filesUnder(build, profile);
         QCOMPARE(after.keys(), before.keys());
         for (auto it = before.begin(); it != before.end(); ++it) {
             const FileState &now = after[it.key()];
@@ -131,6 +137,10 @@ private slots:
         QCOMPARE(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), build + QStringLiteral("/demo.lock"),
                                                              QStringLiteral("true")}),
                  0);
+
+        // The demo's client kept its web profile in the working directory; the user's home is as it was.
+        QCOMPARE(filesUnder(dir.filePath(QStringLiteral("home"))).keys(), QStringList());
+        QVERIFY(QDir(build + QLatin1Char('/') + profile + QStringLiteral("data/telvorix/browser")).exists());
     }
 };
 
